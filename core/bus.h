@@ -1,0 +1,36 @@
+#pragma once
+#include <cstdint>
+
+#include "core/machine_state.h"
+
+namespace zan {
+
+// The port file and its devices. Only the bus calls these.
+std::uint8_t portRead(MachineState& m, int port);
+void portWrite(MachineState& m, int port, std::uint8_t value);
+
+// Every access to emulated memory, by the processor or anyone else.
+inline std::uint8_t busRead(MachineState& m, std::uint32_t address) {
+    const std::uint16_t a = static_cast<std::uint16_t>(address);
+    if (a == m.watchAddress) m.watchState = 1;
+    if (a < m.ramLimit) return m.ram[a];
+    if (a >= 0xC000) return m.romView[a - 0xC000];
+    if ((a & 0xF000) == 0x8000) return portRead(m, a & 0x1F);
+    return 0x00;
+}
+
+inline void busWrite(MachineState& m, std::uint32_t address, std::uint32_t value) {
+    const std::uint16_t a = static_cast<std::uint16_t>(address);
+    const std::uint8_t v = static_cast<std::uint8_t>(value);
+    if (a == m.watchAddress) m.watchState = 2;
+    if (a < m.ramLimit) {
+        m.ram[a] = v;
+    } else if ((a & 0xF000) == 0x8000) {
+        portWrite(m, a & 0x1F, v);
+    }
+}
+
+// Whether the BASIC setting shows ROM at this address (0xC000..0xFFFF).
+bool romWindowVisible(int basicSetting, std::uint16_t address);
+
+}  // namespace zan

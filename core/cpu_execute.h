@@ -1,0 +1,295 @@
+#pragma once
+// The instruction step, kept inline so the run loop can fold it into its own
+// loop. Include only from core/*.cpp.
+#include <cstdint>
+
+#include "core/bus.h"
+#include "core/flags.h"
+#include "core/machine_state.h"
+#include "core/opcodes.h"
+
+namespace zan::detail {
+
+inline std::uint8_t fetch(MachineState& m) {
+    const std::uint8_t v = busRead(m, m.PC);
+    m.PC = static_cast<std::uint16_t>(m.PC + 1);
+    return v;
+}
+
+inline std::uint16_t read16(MachineState& m, std::uint32_t address) {
+    const std::uint8_t hi = busRead(m, address);
+    const std::uint8_t lo = busRead(m, address + 1);
+    return static_cast<std::uint16_t>((hi << 8) | lo);
+}
+
+inline std::uint16_t fetch16(MachineState& m) {
+    const std::uint16_t v = read16(m, m.PC);
+    m.PC = static_cast<std::uint16_t>(m.PC + 2);
+    return v;
+}
+
+inline void write16(MachineState& m, std::uint32_t address, std::uint16_t v) {
+    busWrite(m, address, v >> 8);
+    busWrite(m, address + 1, v & 0xFF);
+}
+
+inline void push8(MachineState& m, std::uint8_t v) {
+    busWrite(m, m.S, v);
+    m.S = static_cast<std::uint16_t>(m.S - 1);
+}
+
+inline std::uint8_t pull8(MachineState& m) {
+    m.S = static_cast<std::uint16_t>(m.S + 1);
+    return busRead(m, m.S);
+}
+
+inline void push16(MachineState& m, std::uint16_t v) {
+    push8(m, v & 0xFF);
+    push8(m, v >> 8);
+}
+
+inline std::uint16_t pull16(MachineState& m) {
+    const std::uint8_t hi = pull8(m);
+    const std::uint8_t lo = pull8(m);
+    return static_cast<std::uint16_t>((hi << 8) | lo);
+}
+
+inline void pushInterruptFrame(MachineState& m) {
+    push16(m, m.PC);
+    push16(m, m.X);
+    push8(m, m.A);
+    push8(m, m.B);
+    push8(m, m.CC);
+}
+
+inline bool branchTaken(std::uint8_t cc, int opcode) {
+    const bool c = cc & kFlagC, v = cc & kFlagV, z = cc & kFlagZ, n = cc & kFlagN;
+    switch (opcode & 0xF) {
+        case 0x0: return true;               // BRA
+        case 0x1: return false;              // BRN
+        case 0x2: return !c && !z;           // BHI
+        case 0x3: return c || z;             // BLS
+        case 0x4: return !c;                 // BCC
+        case 0x5: return c;                  // BCS
+        case 0x6: return !z;                 // BNE
+        case 0x7: return z;                  // BEQ
+        case 0x8: return !v;                 // BVC
+        case 0x9: return v;                  // BVS
+        case 0xA: return !n;                 // BPL
+        case 0xB: return n;                  // BMI
+        case 0xC: return n == v;             // BGE
+        case 0xD: return n != v;             // BLT
+        case 0xE: return !z && n == v;       // BGT
+        default: return z || n != v;         // BLE
+    }
+}
+
+// The single-operand family (NEG ... CLR), by the low nibble of its opcode.
+// Returns the result; TST's result is not stored by the caller.
+inline std::uint8_t singleOperand(std::uint8_t& cc, int low, std::uint8_t mv) {
+    switch (low) {
+        case 0x0: return flags::neg(cc, mv);
+        case 0x3: return flags::com(cc, mv);
+        case 0x4: return flags::lsr(cc, mv);
+        case 0x6: return flags::ror(cc, mv);
+        case 0x7: return flags::asr(cc, mv);
+        case 0x8: return flags::asl(cc, mv);
+        case 0x9: return flags::rol(cc, mv);
+        case 0xA: return flags::dec(cc, mv);
+        case 0xC: return flags::inc(cc, mv);
+        case 0xD: flags::tst(cc, mv); return mv;
+        default: return flags::clr(cc);  // 0xF
+    }
+}
+
+// The accumulator family of rows 8 to F (SUB ... ADD, LDA, STA), by the low
+// nibble. `memory` says whether the operand is at effectiveAddress.
+inline void accumulatorOp(MachineState& m, std::uint8_t& r, int low, bool memory) {
+    auto operand = [&]() -> std::uint8_t {
+        return memory ? busRead(m, m.effectiveAddress) : fetch(m);
+    };
+    switch (low) {
+        case 0x0: r = flags::sub(m.CC, r, operand(), 0); break;              // SUB
+        case 0x1: flags::sub(m.CC, r, operand(), 0); break;                  // CMP
+        case 0x2: r = flags::sub(m.CC, r, operand(), m.CC & kFlagC); break;  // SBC
+        case 0x4: r = flags::logic(m.CC, r & operand()); break;              // AND
+        case 0x5: flags::logic(m.CC, r & operand()); break;                  // BIT
+        case 0x6: r = flags::logic(m.CC, operand()); break;                  // LDA
+        case 0x7:                                                            // STA
+            busWrite(m, m.effectiveAddress, r);
+            flags::logic(m.CC, r);
+            break;
+        case 0x8: r = flags::logic(m.CC, r ^ operand()); break;              // EOR
+        case 0x9: r = flags::add(m.CC, r, operand(), m.CC & kFlagC); break;  // ADC
+        case 0xA: r = flags::logic(m.CC, r | operand()); break;              // ORA
+        case 0xB: r = flags::add(m.CC, r, operand(), 0); break;              // ADD
+        default: break;
+    }
+}
+
+// Executes one instruction; see step() in core/cpu.h for the contract.
+inline int executeInstruction(MachineState& m) {
+    const int op = fetch(m);
+    const OpcodeInfo& info = kOpcodes[op];
+    if (!info.legal) return -op;
+
+    switch (op >> 4) {
+        case 0x9: case 0xD:
+            m.effectiveAddress = fetch(m);
+            break;
+        case 0x6: case 0xA: case 0xE:
+            m.effectiveAddress = static_cast<std::uint16_t>(fetch(m) + m.X);
+            break;
+        case 0x7: case 0xB: case 0xF:
+            m.effectiveAddress = fetch16(m);
+            break;
+        default: break;
+    }
+
+    std::uint8_t& cc = m.CC;
+    const int row = op >> 4;
+    const int low = op & 0xF;
+
+    switch (row) {
+        case 0x2: {  // branches
+            const std::int8_t offset = static_cast<std::int8_t>(fetch(m));
+            if (branchTaken(cc, op)) m.PC = static_cast<std::uint16_t>(m.PC + offset);
+            break;
+        }
+        case 0x4: m.A = singleOperand(cc, low, m.A); break;
+        case 0x5: m.B = singleOperand(cc, low, m.B); break;
+        case 0x6: case 0x7:
+            if (low == 0xE) {  // JMP
+                m.PC = m.effectiveAddress;
+            } else if (low == 0xF) {  // CLR writes without reading
+                busWrite(m, m.effectiveAddress, flags::clr(cc));
+            } else if (low == 0xD) {  // TST only reads
+                flags::tst(cc, busRead(m, m.effectiveAddress));
+            } else {
+                const std::uint8_t r = singleOperand(cc, low, busRead(m, m.effectiveAddress));
+                busWrite(m, m.effectiveAddress, r);
+            }
+            break;
+        case 0x8: case 0x9: case 0xA: case 0xB: {
+            const bool memory = row != 0x8;
+            switch (low) {
+                case 0x3: {  // SUBD
+                    const std::uint16_t v = memory ? read16(m, m.effectiveAddress) : fetch16(m);
+                    m.setD(flags::sub16(cc, m.D(), v));
+                    break;
+                }
+                case 0xC: {  // CPX
+                    const std::uint16_t v = memory ? read16(m, m.effectiveAddress) : fetch16(m);
+                    flags::cpx(cc, m.X, v);
+                    break;
+                }
+                case 0xD:
+                    if (!memory) {  // BSR
+                        m.PC = static_cast<std::uint16_t>(m.PC + 1);
+                        push16(m, m.PC);
+                        m.PC = static_cast<std::uint16_t>(
+                            m.PC + static_cast<std::int8_t>(busRead(m, m.PC - 1)));
+                    } else {  // JSR
+                        push16(m, m.PC);
+                        m.PC = m.effectiveAddress;
+                    }
+                    break;
+                case 0xE:  // LDS
+                    m.S = flags::load16(cc, memory ? read16(m, m.effectiveAddress) : fetch16(m));
+                    break;
+                case 0xF:  // STS
+                    write16(m, m.effectiveAddress, m.S);
+                    flags::load16(cc, m.S);
+                    break;
+                default: accumulatorOp(m, m.A, low, memory); break;
+            }
+            break;
+        }
+        case 0xC: case 0xD: case 0xE: case 0xF: {
+            const bool memory = row != 0xC;
+            switch (low) {
+                case 0x3: {  // ADDD
+                    const std::uint16_t v = memory ? read16(m, m.effectiveAddress) : fetch16(m);
+                    m.setD(flags::add16(cc, m.D(), v));
+                    break;
+                }
+                case 0xC:  // LDD
+                    m.setD(flags::load16(cc, memory ? read16(m, m.effectiveAddress) : fetch16(m)));
+                    break;
+                case 0xD:  // STD
+                    busWrite(m, m.effectiveAddress, m.A);
+                    busWrite(m, m.effectiveAddress + 1u, m.B);
+                    flags::load16(cc, m.D());
+                    break;
+                case 0xE:  // LDX
+                    m.X = flags::load16(cc, memory ? read16(m, m.effectiveAddress) : fetch16(m));
+                    break;
+                case 0xF:  // STX
+                    write16(m, m.effectiveAddress, m.X);
+                    flags::load16(cc, m.X);
+                    break;
+                default: accumulatorOp(m, m.B, low, memory); break;
+            }
+            break;
+        }
+        default:  // rows 0, 1 and 3: inherent
+            switch (op) {
+                case 0x01: break;  // NOP
+                case 0x04: m.setD(flags::lsrd(cc, m.D())); break;
+                case 0x05: m.setD(flags::asld(cc, m.D())); break;
+                case 0x06: cc = m.A; break;  // TAP
+                case 0x07: m.A = cc; break;  // TPA
+                case 0x08:
+                    m.X = static_cast<std::uint16_t>(m.X + 1);
+                    flags::setZ(cc, m.X == 0);
+                    break;
+                case 0x09:
+                    m.X = static_cast<std::uint16_t>(m.X - 1);
+                    flags::setZ(cc, m.X == 0);
+                    break;
+                case 0x0A: cc &= ~kFlagV; break;
+                case 0x0B: cc |= kFlagV; break;
+                case 0x0C: cc &= ~kFlagC; break;
+                case 0x0D: cc |= kFlagC; break;
+                case 0x0E: cc &= ~kFlagI; break;
+                case 0x0F: cc |= kFlagI; break;
+                case 0x10: m.A = flags::sub(cc, m.A, m.B, 0); break;  // SBA
+                case 0x11: flags::sub(cc, m.A, m.B, 0); break;        // CBA
+                case 0x16: m.B = flags::logic(cc, m.A); break;        // TAB
+                case 0x17: m.A = flags::logic(cc, m.B); break;        // TBA
+                case 0x19: m.A = flags::daa(cc, m.A); break;
+                case 0x1B: m.A = flags::add(cc, m.A, m.B, 0); break;  // ABA
+                case 0x30: m.X = static_cast<std::uint16_t>(m.S + 1); break;  // TSX
+                case 0x31: m.S = static_cast<std::uint16_t>(m.S + 1); break;  // INS
+                case 0x32: m.A = pull8(m); break;
+                case 0x33: m.B = pull8(m); break;
+                case 0x34: m.S = static_cast<std::uint16_t>(m.S - 1); break;  // DES
+                case 0x35: m.S = static_cast<std::uint16_t>(m.X - 1); break;  // TXS
+                case 0x36: push8(m, m.A); break;
+                case 0x37: push8(m, m.B); break;
+                case 0x38: m.X = pull16(m); break;  // PULX
+                case 0x39: m.PC = pull16(m); break;  // RTS
+                case 0x3A: m.X = static_cast<std::uint16_t>(m.X + m.B); break;  // ABX
+                case 0x3B:  // RTI
+                    cc = pull8(m);
+                    m.B = pull8(m);
+                    m.A = pull8(m);
+                    m.X = pull16(m);
+                    m.PC = pull16(m);
+                    break;
+                case 0x3C: push16(m, m.X); break;  // PSHX
+                case 0x3D: m.setD(flags::mul(cc, m.A, m.B)); break;
+                case 0x3E: break;  // WAI: no wait
+                case 0x3F:         // SWI
+                    pushInterruptFrame(m);
+                    m.PC = read16(m, 0xFFFA);
+                    break;
+                default: break;
+            }
+            break;
+    }
+    m.totalCycles += info.cycles;
+    return info.cycles;
+}
+
+}  // namespace zan::detail

@@ -1,0 +1,37 @@
+#pragma once
+#include <cstdint>
+
+namespace zan {
+
+// What the machine asks of the devices behind its ports. Every call happens
+// synchronously inside the bus access or the reset step that makes it. The
+// defaults do nothing, so a bare machine runs without any device.
+class MachineDevices {
+public:
+    virtual ~MachineDevices() = default;
+    virtual void outputCharacter(std::uint8_t code) { (void)code; }  // port 5 strobe
+    virtual std::uint8_t readTapeByte() { return 0; }                 // port 9 read
+    virtual void writeTapeByte(std::uint8_t value) { (void)value; }  // port 9 write
+    virtual void printByte(std::uint8_t value) { (void)value; }      // port 17 write
+    virtual void toggleCursorBlink() {}                               // run-slice cadence
+    virtual void resetTerminal() {}            // machine configuration: video reset
+    virtual void buildKeyTranslationTable() {} // machine configuration: key table
+    virtual void reloadTape() {}               // hard reset: write back, reload at 0
+};
+
+// What the machine asks of the program that hosts it.
+class MachineHost {
+public:
+    virtual ~MachineHost() = default;
+    virtual void setPause(bool on) { (void)on; }
+    virtual bool paused() const { return false; }
+    virtual void postNotification(int code) { (void)code; }
+    virtual void presentFrame() {}
+    virtual void refreshStatusBar() {}
+};
+
+// Shared do-nothing instances for a machine that has not been connected.
+MachineDevices& noDevices();
+MachineHost& noHost();
+
+}  // namespace zan
