@@ -1,0 +1,77 @@
+#include "debugger/disassembler.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "core/bus.h"
+#include "core/opcodes.h"
+
+namespace zan {
+
+namespace {
+
+void padTo(char* line, std::size_t& length, std::size_t width) {
+    while (length < width) line[length++] = ' ';
+    line[length] = '\0';
+}
+
+}  // namespace
+
+std::int32_t disassembleInstruction(MachineState& m, char* line, std::int32_t address) {
+    std::size_t length = 0;
+    auto append = [&](const char* text) {
+        const std::size_t n = std::strlen(text);
+        std::memcpy(line + length, text, n);
+        length += n;
+        line[length] = '\0';
+    };
+    char field[16];
+    auto readByte = [&](std::int32_t offset) {
+        const std::uint8_t b = busRead(m, static_cast<std::uint32_t>(address + offset) & 0xFFFF);
+        std::snprintf(field, sizeof field, "%02x", b);
+        append(field);
+        return b;
+    };
+
+    std::snprintf(field, sizeof field, "%04x ", static_cast<unsigned>(address) & 0xFFFF);
+    append(field);
+    const OpcodeInfo& info = kOpcodes[readByte(0)];
+
+    char operand[16] = "";
+    switch (info.mode) {
+        case AddressMode::Inherent:
+        case AddressMode::Undefined: break;
+        case AddressMode::Relative: {
+            const auto offset = static_cast<std::int8_t>(readByte(1));
+            std::snprintf(operand, sizeof operand, "$%04x",
+                          static_cast<unsigned>(address + 2 + offset) & 0xFFFF);
+            break;
+        }
+        case AddressMode::Immediate8: std::snprintf(operand, sizeof operand, "#$%02x", readByte(1)); break;
+        case AddressMode::Direct: std::snprintf(operand, sizeof operand, "/$%02x", readByte(1)); break;
+        case AddressMode::Indexed: std::snprintf(operand, sizeof operand, "$%02x,X", readByte(1)); break;
+        case AddressMode::Immediate16:
+        case AddressMode::Extended: {
+            const unsigned hi = readByte(1);
+            const unsigned value = hi * 256 + readByte(2);
+            std::snprintf(operand, sizeof operand,
+                          info.mode == AddressMode::Extended ? "$%04x" : "#$%04x", value);
+            break;
+        }
+    }
+    padTo(line, length, 15);
+    append(info.mnemonic);
+    padTo(line, length, 21);
+    append(operand);
+    padTo(line, length, kDisassemblyLineLength);
+    return address + info.length;
+}
+
+std::string disassembleLine(MachineState& m, std::int32_t address, std::int32_t* next) {
+    char line[80];
+    const std::int32_t after = disassembleInstruction(m, line, address);
+    if (next) *next = after;
+    return line;
+}
+
+}  // namespace zan
