@@ -1,7 +1,9 @@
 #pragma once
 // The instruction step, kept inline so the run loop can fold it into its own
 // loop. Include only from core/*.cpp.
+#include <array>
 #include <cstdint>
+#include <utility>
 
 #include "core/bus.h"
 #include "core/flags.h"
@@ -62,7 +64,7 @@ inline void pushInterruptFrame(MachineState& m) {
     push8(m, m.CC);
 }
 
-inline bool branchTaken(std::uint8_t cc, int opcode) {
+[[gnu::always_inline]] inline bool branchTaken(std::uint8_t cc, int opcode) {
     const bool c = cc & kFlagC, v = cc & kFlagV, z = cc & kFlagZ, n = cc & kFlagN;
     switch (opcode & 0xF) {
         case 0x0: return true;               // BRA
@@ -86,7 +88,7 @@ inline bool branchTaken(std::uint8_t cc, int opcode) {
 
 // The single-operand family (NEG ... CLR), by the low nibble of its opcode.
 // Returns the result; TST's result is not stored by the caller.
-inline std::uint8_t singleOperand(std::uint8_t& cc, int low, std::uint8_t mv) {
+[[gnu::always_inline]] inline std::uint8_t singleOperand(std::uint8_t& cc, int low, std::uint8_t mv) {
     switch (low) {
         case 0x0: return flags::neg(cc, mv);
         case 0x3: return flags::com(cc, mv);
@@ -104,7 +106,7 @@ inline std::uint8_t singleOperand(std::uint8_t& cc, int low, std::uint8_t mv) {
 
 // The accumulator family of rows 8 to F (SUB ... ADD, LDA, STA), by the low
 // nibble. `memory` says whether the operand is at effectiveAddress.
-inline void accumulatorOp(MachineState& m, std::uint8_t& r, int low, bool memory) {
+[[gnu::always_inline]] inline void accumulatorOp(MachineState& m, std::uint8_t& r, int low, bool memory) {
     auto operand = [&]() -> std::uint8_t {
         return memory ? busRead(m, m.effectiveAddress) : fetch(m);
     };
@@ -127,11 +129,16 @@ inline void accumulatorOp(MachineState& m, std::uint8_t& r, int low, bool memory
     }
 }
 
-// Executes one instruction; see step() in core/cpu.h for the contract.
-inline int executeInstruction(MachineState& m) {
-    const int op = fetch(m);
-    const OpcodeInfo& info = kOpcodes[op];
-    if (!info.legal) return -op;
+// Executes the instruction of opcode `op`, whose opcode byte has been
+// fetched. Instantiated once per opcode, so every decision on the opcode
+// below is taken when compiling.
+template <int op>
+int executeOpcode(MachineState& m) {
+    constexpr OpcodeInfo info = kOpcodes[op];
+    if constexpr (!info.legal) {
+        (void)m;
+        return -op;
+    } else {
 
     switch (op >> 4) {
         case 0x9: case 0xD:
@@ -290,6 +297,18 @@ inline int executeInstruction(MachineState& m) {
     }
     m.totalCycles += info.cycles;
     return info.cycles;
+    }
 }
+
+template <std::size_t... ops>
+constexpr std::array<int (*)(MachineState&), 256> makeDispatch(std::index_sequence<ops...>) {
+    return {&executeOpcode<static_cast<int>(ops)>...};
+}
+
+inline constexpr std::array<int (*)(MachineState&), 256> kDispatch =
+    makeDispatch(std::make_index_sequence<256>{});
+
+// Executes one instruction; see step() in core/cpu.h for the contract.
+inline int executeInstruction(MachineState& m) { return kDispatch[fetch(m)](m); }
 
 }  // namespace zan::detail

@@ -1,0 +1,155 @@
+#include "devices/keyboard_simulation.h"
+
+#include <cstdio>
+#include <memory>
+
+#include "core/cpu.h"
+#include "devices/keyboard.h"
+
+namespace zan {
+
+namespace {
+
+constexpr std::uint8_t kCarriageReturn = 0x0D;
+
+// Control bytes other than the carriage return are not typed (line feeds,
+// tabs ...): a CR LF text types each line once.
+bool skipped(std::uint8_t c) { return c != 0 && c < 0x20 && c != kCarriageReturn; }
+
+// Stores the text with its final zero; zero bytes inside it become spaces so
+// that only the final one ends it.
+void setText(KeyboardSimulation& sim, const std::uint8_t* bytes, std::size_t size) {
+    sim.simulationText.assign(bytes, bytes + size);
+    for (std::uint8_t& c : sim.simulationText) {
+        if (c == 0) c = 0x20;
+    }
+    sim.simulationText.push_back(0);
+    sim.readIndex = 0;
+}
+
+void releaseText(KeyboardSimulation& sim) {
+    sim.simulationText.clear();
+    sim.simulationText.shrink_to_fit();
+    sim.readIndex = 0;
+    sim.waitingCycles = 0;
+}
+
+// Reads a whole file; false when it cannot be opened or a read fails.
+bool readFile(const std::string& path, std::vector<std::uint8_t>& out) {
+    // A path with a zero byte in it would name another file.
+    if (path.empty() || path.find('\0') != std::string::npos) return false;
+    struct Closer {
+        void operator()(std::FILE* f) const { std::fclose(f); }
+    };
+    std::unique_ptr<std::FILE, Closer> file(std::fopen(path.c_str(), "rb"));
+    if (!file) return false;
+    std::uint8_t chunk[4096];
+    for (;;) {
+        const std::size_t n = std::fread(chunk, 1, sizeof chunk, file.get());
+        out.insert(out.end(), chunk, chunk + n);
+        if (n < sizeof chunk) break;
+    }
+    return std::ferror(file.get()) == 0;
+}
+
+// Runs the processor until PC stands at the wait address, spending at most
+// what is left of the step's cycle allowance. True when it got there.
+bool synchronise(KeyboardSimulation& sim, MachineState& m, std::uint16_t wait,
+                 std::uint64_t& spent) {
+    while (m.PC != wait) {
+        if (spent >= kSyncCycleLimit) return false;
+        const int r = step(m);
+        // An illegal opcode is skipped like a one-byte instruction; it still
+        // counts against the allowance so the loop always ends.
+        const std::uint64_t cycles = r > 0 ? static_cast<std::uint64_t>(r) : 1;
+        spent += cycles;
+        sim.waitingCycles += cycles;
+    }
+    return true;
+}
+
+}  // namespace
+
+std::optional<SyncAddresses> syncAddresses(int basicVariant) {
+    switch (basicVariant) {
+        case 0: return SyncAddresses{0xDD16, 0xDD29};
+        case 1: return SyncAddresses{0xC9CD, 0xC9C8};
+        default: return std::nullopt;
+    }
+}
+
+std::optional<std::uint16_t> keyWaitAddress(int basicVariant) {
+    const auto sync = syncAddresses(basicVariant);
+    if (!sync) return std::nullopt;
+    return sync->wait;
+}
+
+std::uint8_t translateSimulatedByte(std::uint8_t c) {
+    if (c >= 0x60 && c <= 0x7E) return static_cast<std::uint8_t>(c + 0x60);
+    return c;
+}
+
+void stopSimulation(KeyboardSimulation& sim) {
+    releaseText(sim);
+    sim.simulationState = SimulationIdle;
+}
+
+bool startSimulationWithFile(KeyboardSimulation& sim, const std::string& path) {
+    releaseText(sim);
+    sim.simulationFilePath = path;
+    sim.simulationState = SimulationStepDue;
+    std::vector<std::uint8_t> bytes;
+    if (!readFile(path, bytes)) return false;
+    setText(sim, bytes.data(), bytes.size());
+    return true;
+}
+
+bool startSimulationWithText(KeyboardSimulation& sim, std::string_view text) {
+    releaseText(sim);
+    sim.simulationState = SimulationStepDue;
+    if (text.empty()) return false;
+    setText(sim, reinterpret_cast<const std::uint8_t*>(text.data()), text.size());
+    return true;
+}
+
+SimulationStepResult simulationStep(KeyboardSimulation& sim, MachineState& m) {
+    if (sim.simulationText.empty()) {
+        stopSimulation(sim);
+        return SimulationStepResult::Finished;
+    }
+    sim.simulationState = SimulationStepRunning;
+    const auto sync = syncAddresses(m.config.basic);
+    std::uint64_t spent = 0;
+    int count = 0;
+    bool typed = false;
+    for (;;) {
+        // The text always ends with its zero, so the index stays inside it.
+        while (skipped(sim.simulationText[sim.readIndex])) ++sim.readIndex;
+        const std::uint8_t c = sim.simulationText[sim.readIndex];
+        if (c == 0) {
+            stopSimulation(sim);
+            return SimulationStepResult::Finished;
+        }
+        if (sync && !synchronise(sim, m, sync->wait, spent)) break;  // c is kept
+        ++sim.readIndex;
+        m.ports[kPortKeyCode] = translateSimulatedByte(c);
+        m.ports[kPortKeyStatus] = kKeyWaiting;
+        if (sync) m.PC = sync->proceed;
+        sim.waitingCycles = 0;
+        typed = true;
+        if (c == kCarriageReturn) break;
+        if (++count >= sim.charactersPerStep) break;
+    }
+    m.host->presentFrame();
+    sim.simulationState = SimulationStepDue;
+    return typed ? SimulationStepResult::Typed : SimulationStepResult::Waiting;
+}
+
+bool simulationTick(KeyboardSimulation& sim, MachineState& m) {
+    if (sim.simulationState == SimulationStepDue) {
+        for (int i = 0; i < kSimulationStepsPerTick; ++i) simulationStep(sim, m);
+    }
+    return sim.simulationState != SimulationIdle;
+}
+
+}  // namespace zan

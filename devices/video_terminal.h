@@ -1,0 +1,65 @@
+#pragma once
+#include <array>
+#include <cstdint>
+
+#include "core/frame_buffer.h"
+#include "core/hooks.h"
+
+namespace zan {
+
+inline constexpr std::uint32_t kBackgroundColour = 0x202020;
+inline constexpr std::uint32_t kForegroundColour = 0xFFFFFF;
+
+inline constexpr int kScreenColumns = 64;
+inline constexpr int kScreenRows = 16;
+inline constexpr int kScreenCells = kScreenColumns * kScreenRows;
+inline constexpr int kCellWidth = 8;
+inline constexpr int kCellHeight = 12;
+inline constexpr int kTextLeft = 24;  // x of column 0
+inline constexpr int kTextTop = 14;   // y of row 0
+inline constexpr int kUnderlineRow = 9;
+inline constexpr int kUnderlineWidth = 7;
+
+// A cell's picture: 12 rows of 8 pixels, 1 = foreground, row 0 at the top.
+using CellImage = std::array<std::array<std::uint8_t, kCellWidth>, kCellHeight>;
+inline constexpr CellImage kBlankCell{};
+
+// The terminal keeps no text: the frame buffer is the only copy of the
+// screen. What it does keep is where the cursor is and what it hides.
+struct VideoTerminal {
+    int cursorPosition = 0;  // the cell where the next character goes
+    int cursorCell = 0;      // the cell the cursor image is drawn on
+    CellImage savedCell{};   // the true content of cursorCell
+    int blinkPhase = 0;      // 0 cursor shown, 1 hidden
+};
+
+// The basic setting (MachineConfig::basic) for which 0xFF is dropped.
+inline constexpr int kBasic8K = 0;
+
+// Glyph number (0 to 127) that a printable code shows.
+int glyphForCode(std::uint8_t code);
+// Cell picture of glyph g: its rows 0-7, then row 0 again as rows 8-11.
+CellImage glyphImage(int glyph);
+// Cell picture that code shows.
+CellImage expandGlyph(std::uint8_t code);
+
+// Cell transfers. Positions outside 0 to 1023 draw nothing and read blank;
+// so does a frame buffer whose storage is not the full 560 x 216.
+void drawCell(FrameBuffer& frame, const CellImage& image, int position);
+CellImage readCell(const FrameBuffer& frame, int position);
+void drawUnderline(FrameBuffer& frame, int position);
+
+// Entry points.
+void resetTerminal(VideoTerminal& terminal, FrameBuffer& frame);
+void outputCharacter(VideoTerminal& terminal, FrameBuffer& frame, MachineHost& host, int basic,
+                     std::uint8_t code);
+void toggleCursorBlink(VideoTerminal& terminal, FrameBuffer& frame);
+
+// Steps of the entry points, usable on their own.
+void refreshCursor(VideoTerminal& terminal, FrameBuffer& frame);
+void scrollUp(VideoTerminal& terminal, FrameBuffer& frame);
+void scrollDown(VideoTerminal& terminal, FrameBuffer& frame);
+void clearRow(VideoTerminal& terminal, FrameBuffer& frame);
+void clearScreen(VideoTerminal& terminal, FrameBuffer& frame, MachineHost& host);
+
+}  // namespace zan

@@ -1,0 +1,153 @@
+// The headless runner's machine actions, seen from the command line.
+#include <gtest/gtest.h>
+
+#include "run_tool.h"
+
+namespace zan::test {
+namespace {
+
+// Sums the eight bytes at 0x0200 into 0x0210 (high) and 0x0211 (low), then
+// parks at 0x0120.
+const std::string kSumProgram = {
+    '\xCE', '\x02', '\x00',  // 0100 LDX #$0200
+    '\x4F',                  // 0103 CLRA
+    '\x5F',                  // 0104 CLRB
+    '\xEB', '\x00',          // 0105 loop: ADDB 0,X
+    '\x89', '\x00',          // 0107 ADCA #0
+    '\x08',                  // 0109 INX
+    '\x8C', '\x02', '\x08',  // 010A CPX #$0208
+    '\x26', '\xF6',          // 010D BNE loop
+    '\xFD', '\x02', '\x10',  // 010F STD $0210
+    '\x7E', '\x01', '\x20',  // 0112 JMP $0120
+};
+const std::string kData = "\x10\x20\x30\x40\x50\x60\x70\xF0";  // sum 0x02B0
+
+TEST(RunnerMachine, SumsAnArrayEndToEnd) {
+    ScratchDir dir;
+    dir.write("sum.bin", kSumProgram);
+    dir.write("data.bin", kData);
+    dir.write("park.bin", std::string("\x20\xFE", 2));  // BRA *
+    auto r = runTool({"--basic", "none", "--load", "sum.bin@0100", "--load", "data.bin@0x200",
+                      "--load", "park.bin@120", "--set", "PC=0100", "--set", "S=01FF",
+                      "--until-pc", "0120", "--regs", "--dump", "0210:2", "--cycles-report"},
+                     dir);
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out,
+              "PC=0120 A=02 B=b0 X=0208 S=01ff CC=d0\n"
+              "0210\t02\tb0\t00\t00\t00\t00\t00\t00\t00\t00\t00\t00\t00\t00\t00\t00\t  ................\n");
+    // 3+2+2 + 8 * (4+2+3+4+3) + 5 + 4 = 144
+    EXPECT_EQ(r.err, "cycles=144\n");
+}
+
+TEST(RunnerMachine, StepsRegsDumpAndDisassembly) {
+    ScratchDir dir;
+    dir.write("prog.bin", std::string("\x86\x05\xC6\x07\x1B\x97\x10\x01\x01\x20\xFE", 11));
+    auto r = runTool({"--basic", "none", "--load", "prog.bin@0100", "--set", "PC=0100", "--steps", "10",
+                      "--regs", "--dump", "0000:20", "--disasm", "0100:3"},
+                     dir);
+    EXPECT_EQ(r.status, 0) << r.err;
+    const std::string zeros = "\t00\t00\t00\t00\t00\t00\t00\t00\t00\t00\t00\t00\t00\t00\t00";
+    EXPECT_EQ(r.out,
+              "PC=0109 A=0c B=07 X=0000 S=0000 CC=d0\n"
+              "0000\t00" + zeros + "\t  ................\n"
+              "0010\t0c" + zeros + "\t  ................\n"
+              "0100 8605      LDAA  #$05     \n"
+              "0102 c607      LDAB  #$07     \n"
+              "0104 1b        ABA            \n");
+}
+
+TEST(RunnerMachine, CyclesRunsWholeSlicesAtTheClock) {
+    ScratchDir dir;
+    dir.write("loop.bin", std::string("\x20\xFE", 2));  // BRA *: 3 cycles
+    auto r = runTool({"--basic", "none", "--clock", "100", "--load", "loop.bin@0", "--set", "PC=0",
+                      "--cycles-report", "--cycles", "10000", "--cycles-report"},
+                     dir);
+    EXPECT_EQ(r.status, 0) << r.err;
+    // slices of 7800 cycles, each ending on a whole instruction: 7800 is a
+    // multiple of 3, so two slices give 15600
+    EXPECT_EQ(r.err, "cycles=0\ncycles=15600\n");
+}
+
+TEST(RunnerMachine, BoundsAndIllegalStops) {
+    ScratchDir dir;
+    dir.write("loop.bin", std::string("\x20\xFE", 2));
+    auto bound = runTool({"--basic", "none", "--load", "loop.bin@0", "--set", "PC=0", "--max-cycles",
+                          "1000", "--until-pc", "1234", "--regs"},
+                         dir);
+    EXPECT_EQ(bound.status, 1);
+    EXPECT_NE(bound.err.find("--max-cycles"), std::string::npos) << bound.err;
+    EXPECT_EQ(bound.out, "");  // the run stops at the failed action
+
+    dir.write("bad.bin", std::string("\x01\x02\x01", 3));  // NOP, illegal 02, NOP
+    auto stop = runTool({"--basic", "none", "--stop-on-illegal", "--load", "bad.bin@0300", "--set",
+                         "PC=0300", "--cycles", "100", "--regs"},
+                        dir);
+    EXPECT_EQ(stop.status, 1);
+    EXPECT_EQ(stop.out, "PC=0302 A=00 B=00 X=0000 S=0000 CC=d0\n");
+    EXPECT_NE(stop.err.find("02 at 0301"), std::string::npos) << stop.err;
+
+    auto quiet = runTool({"--basic", "none", "--load", "bad.bin@0300", "--set", "PC=0300", "--steps",
+                          "3", "--regs"},
+                         dir);
+    EXPECT_EQ(quiet.status, 0);
+    EXPECT_EQ(quiet.out, "PC=0303 A=00 B=00 X=0000 S=0000 CC=d0\n");
+    EXPECT_EQ(quiet.err, "");
+}
+
+TEST(RunnerMachine, RefusedCommandLinesExitWithStatus2) {
+    ScratchDir dir;
+    dir.write("ok.bin", "x");
+    dir.write("short.rom", std::string(100, '\0'));
+    struct Case {
+        std::vector<std::string> args;
+        const char* mentions;
+    } cases[] = {
+        {{"--frobnicate"}, "--frobnicate"},
+        {{"--basic", "12k"}, "12k"},
+        {{"--ram", "48k"}, "48k"},
+        {{"--clock", "99"}, "99"},
+        {{"--clock", "10000"}, "10000"},
+        {{"--clock"}, "--clock needs a value"},
+        {{"--steps", "ten"}, "ten"},
+        {{"--set", "Q=1"}, "Q"},
+        {{"--set", "A=100"}, "100"},
+        {{"--load", "missing.bin@0100"}, "missing.bin"},
+        {{"--load", "ok.bin"}, "FILE@HEX"},
+        {{"--load", "ok.bin@10000"}, "10000"},
+        {{"--dump", "0000"}, "HEX:LEN"},
+        {{"--disasm", "zz:1"}, "zz"},
+        {{"--until-pc", "-1"}, "-1"},
+        {{"--max-cycles", "0"}, "0"},
+        {{"--rom", "short.rom"}, "16384"},
+        {{"--rom", "."}, "directory"},
+        {{"--regs=1"}, "takes no value"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args[0]);
+        auto r = runTool(c.args, dir);
+        EXPECT_EQ(r.status, 2);
+        EXPECT_EQ(r.out, "");
+        EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+        EXPECT_NE(r.err.find(c.mentions), std::string::npos) << r.err;
+    }
+    auto help = runTool({"--help"}, dir);
+    EXPECT_EQ(help.status, 0);
+    EXPECT_NE(help.out.find("--cycles-report"), std::string::npos);
+}
+
+TEST(RunnerMachine, ReplacementRomStartsFromItsResetVector) {
+    ScratchDir dir;
+    std::string rom(16384, '\0');
+    rom[0x3FFE] = '\xC8';  // reset vector 0xC800
+    rom[0x0800] = '\x86';  // C800 LDAA #$42
+    rom[0x0801] = '\x42';
+    dir.write("own.rom", rom);
+    auto r = runTool({"--rom", "own.rom", "--regs", "--steps", "1", "--regs"}, dir);
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out,
+              "PC=c800 A=00 B=00 X=0000 S=0000 CC=d0\n"
+              "PC=c802 A=42 B=00 X=0000 S=0000 CC=d0\n");
+}
+
+}  // namespace
+}  // namespace zan::test

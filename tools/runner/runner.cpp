@@ -1,0 +1,128 @@
+#include "tools/runner/runner.h"
+
+#include <cstring>
+#include <memory>
+
+#include "data/messages.h"
+#include "tools/runner/actions.h"
+
+namespace zan::runner {
+
+void RunnerHost::postNotification(int code) {
+    std::string text(messageText(language, code));
+    if (code == kIllegalOpcodeNotification) {
+        const auto at = static_cast<std::uint16_t>(machine_.PC - 1);
+        char detail[48];
+        std::snprintf(detail, sizeof detail, " %02x at %04x", busRead(machine_, at), at);
+        text += detail;
+        illegalStop = true;
+    }
+    std::fprintf(stderr, "zanthorel-run: warning: %s\n", text.c_str());
+}
+
+void Runner::singleInstruction() {
+    const std::uint64_t before = m.totalCycles;
+    runSlice(m, 1);
+    if (m.totalCycles == before) ++illegalCount;
+}
+
+void Runner::tickSlice() {
+    const std::int32_t budget = tickBudget(m.config);
+    const std::uint64_t before = m.totalCycles;
+    runSlice(m, budget);
+    if (m.totalCycles - before < static_cast<std::uint64_t>(budget)) ++illegalCount;
+}
+
+void printHelp(std::FILE* out) {
+    std::fprintf(out,
+                 "Usage: zanthorel-run [OPTION]... [ACTION]...\n"
+                 "Runs a Proteus III without a window. The machine options configure it; it is then\n"
+                 "cold-started and the actions are performed in the order given, like a script.\n"
+                 "Counts (N) are decimal; addresses, register values and dump lengths are\n"
+                 "hexadecimal, with or without 0x.\n\n");
+    bool actions = false;
+    std::fprintf(out, "Machine options:\n");
+    for (const auto& o : optionTable()) {
+        if (o.isAction && !actions) {
+            std::fprintf(out, "\nActions:\n");
+            actions = true;
+        }
+        std::string left = std::string(o.name) + (o.valueName ? std::string(" ") + o.valueName : "");
+        std::fprintf(out, "  %-24s %s\n", left.c_str(), o.help);
+    }
+    std::fprintf(out,
+                 "\n  %-24s %s\n\n"
+                 "Exit status: 0 on success, 1 when a run fails (a bound reached, a stop on an\n"
+                 "illegal opcode), 2 when the command line or a file it names is refused.\n",
+                 "--help", "show this help");
+}
+
+int parseCommandLine(int argc, char** argv, Plan& plan, std::FILE* err) {
+    const auto& table = optionTable();
+    for (int i = 1; i < argc; ++i) {
+        std::string_view arg = argv[i];
+        if (arg == "--help" || arg == "-h") {
+            plan.wantsHelp = true;
+            return kExitOk;
+        }
+        std::string_view value;
+        bool inlineValue = false;
+        if (const auto eq = arg.find('='); eq != std::string_view::npos && arg.starts_with("--")) {
+            value = arg.substr(eq + 1);
+            arg = arg.substr(0, eq);
+            inlineValue = true;
+        }
+        const OptionSpec* spec = nullptr;
+        for (const auto& o : table) {
+            if (arg == o.name) spec = &o;
+        }
+        if (!spec) {
+            std::fprintf(err, "zanthorel-run: unknown option '%s' (see --help)\n", argv[i]);
+            return kExitUsage;
+        }
+        if (spec->valueName && !inlineValue) {
+            if (i + 1 >= argc) {
+                std::fprintf(err, "zanthorel-run: %s needs a value: %s %s\n", spec->name, spec->name,
+                             spec->valueName);
+                return kExitUsage;
+            }
+            value = argv[++i];
+        } else if (!spec->valueName && inlineValue) {
+            std::fprintf(err, "zanthorel-run: %s takes no value\n", spec->name);
+            return kExitUsage;
+        }
+        Action action;
+        action.name = spec->name;
+        const std::string why = spec->check(value, plan, action);
+        if (!why.empty()) {
+            std::fprintf(err, "zanthorel-run: %s: %s\n", spec->name, why.c_str());
+            return kExitUsage;
+        }
+        if (spec->isAction) plan.actions.push_back(std::move(action));
+    }
+    return kExitOk;
+}
+
+int runPlan(Plan& plan) {
+    auto runner = std::make_unique<Runner>();
+    Runner& r = *runner;
+    r.m.config = plan.config;
+    r.maxCycles = plan.maxCycles;
+    if (plan.hasRom) {
+        const auto* image = reinterpret_cast<const std::uint8_t*>(plan.romFile.data());
+        if (plan.config.basic == 0) r.m.firmware.basic8k = image;
+        else r.m.firmware.basic14k = image;
+    }
+    hardReset(r.m);
+    int status = kExitOk;
+    for (const auto& action : plan.actions) {
+        if (!action.run(r, action)) {
+            status = kExitRunFailed;
+            break;
+        }
+    }
+    if (status == kExitOk && r.host.illegalStop) status = kExitRunFailed;
+    return status;
+}
+
+}  // namespace zan::runner

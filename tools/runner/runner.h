@@ -1,0 +1,81 @@
+#pragma once
+// The headless runner: one machine, no window, options performed in
+// command-line order like a script.
+#include <cstdint>
+#include <cstdio>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "core/machine.h"
+
+namespace zan::runner {
+
+inline constexpr int kExitOk = 0;
+inline constexpr int kExitRunFailed = 1;
+inline constexpr int kExitUsage = 2;
+
+// The host side of the machine for a run without a window.
+class RunnerHost : public MachineHost {
+public:
+    explicit RunnerHost(MachineState& m) : machine_(m) {}
+    void setPause(bool on) override { paused_ = on; }
+    bool paused() const override { return paused_; }
+    void postNotification(int code) override;
+
+    int language = 1;  // the catalogue language of the warnings printed
+    bool illegalStop = false;  // a stop on an illegal opcode happened
+
+private:
+    MachineState& machine_;
+    bool paused_ = false;
+};
+
+struct Runner;
+
+// One step of the script, its values already checked and its files read.
+struct Action {
+    std::string name;
+    std::string text;               // a file's contents, a text to type, a path
+    std::uint64_t n = 0;            // a count
+    std::uint32_t address = 0;      // an address or register value
+    std::uint32_t length = 0;       // a length or count
+    std::function<bool(Runner&, const Action&)> run;  // false: the run failed
+};
+
+struct Runner {
+    MachineState m;
+    RunnerHost host{m};
+    std::uint64_t maxCycles = 1000000000ull;
+    std::FILE* out = stdout;
+    std::FILE* err = stderr;
+
+    Runner() { m.host = &host; }
+    // Cycles plus one per illegal opcode: the measure the bounds apply to.
+    std::uint64_t progress() const { return m.totalCycles + illegalCount; }
+    std::uint64_t illegalCount = 0;
+
+    // Executes one instruction as a slice of budget 1 would.
+    void singleInstruction();
+    // One host tick's slice at the configured clock.
+    void tickSlice();
+};
+
+// Parses the command line into the machine configuration and the actions.
+// Returns kExitOk, or prints one line and returns kExitUsage (or prints the
+// help and returns kExitOk with wantsHelp set).
+struct Plan {
+    MachineConfig config;
+    std::uint64_t maxCycles = 1000000000ull;
+    std::string romFile;  // contents of a replacement firmware image
+    bool hasRom = false;
+    std::vector<Action> actions;
+    bool wantsHelp = false;
+};
+int parseCommandLine(int argc, char** argv, Plan& plan, std::FILE* err);
+void printHelp(std::FILE* out);
+
+// Builds the machine of the plan, cold-starts it and performs the actions.
+int runPlan(Plan& plan);
+
+}  // namespace zan::runner
