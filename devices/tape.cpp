@@ -1,0 +1,210 @@
+#include "devices/tape.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <new>
+#include <span>
+#include <stdexcept>
+#include <system_error>
+
+#include "frontend/file_paths.h"
+
+namespace zan {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+void notify(const std::function<void()>& f) {
+    if (f) f();
+}
+
+void positionShown(MachineHost& host, const TapeView& view) {
+    notify(view.counterChanged);
+    host.refreshStatusBar();
+}
+
+void contentsShown(MachineHost& host, const TapeView& view) {
+    host.refreshStatusBar();
+    notify(view.counterChanged);
+    notify(view.contentsChanged);
+}
+
+void emptyUnit(TapeImage& tape) {
+    tape.tapeLoaded = false;
+    tape.tapeModified = false;
+    tape.tapeData = {};
+    tape.tapeLength = tape.tapeCapacity = tape.tapePosition = 0;
+}
+
+// Reads a regular file whole into a buffer of its size plus the load slack.
+bool readTapeFile(const std::string& path, std::vector<std::uint8_t>& data, std::size_t& length) {
+    std::error_code ec;
+    if (!fs::is_regular_file(path, ec)) return false;
+    std::uintmax_t size = fs::file_size(path, ec);
+    if (ec || size > data.max_size() - kTapeLoadSlack) return false;
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    try {
+        std::vector<std::uint8_t> buffer(static_cast<std::size_t>(size) + kTapeLoadSlack, 0);
+        if (size > 0) {
+            in.read(reinterpret_cast<char*>(buffer.data()), static_cast<std::streamsize>(size));
+            if (static_cast<std::uintmax_t>(in.gcount()) != size) return false;
+        }
+        data = std::move(buffer);
+    } catch (const std::bad_alloc&) {
+        return false;
+    } catch (const std::length_error&) {
+        return false;
+    }
+    length = static_cast<std::size_t>(size);
+    return true;
+}
+
+// A chosen name that does not exist yet becomes a blank tape. An existing
+// file is never truncated here, even if we cannot read it.
+void createIfMissing(const std::string& path) {
+    std::error_code ec;
+    if (fs::symlink_status(path, ec).type() != fs::file_type::not_found) return;
+    std::ofstream create(path, std::ios::binary | std::ios::app);
+}
+
+// Room for a write at the position; false if memory ran out.
+bool makeRoom(TapeImage& tape) {
+    if (tape.tapePosition < tape.tapeCapacity) return true;
+    std::size_t wanted = tape.tapeCapacity == 0 ? kTapeLoadSlack : tape.tapeCapacity;
+    while (wanted <= tape.tapePosition) wanted *= 2;
+    try {
+        tape.tapeData.resize(wanted, 0);
+    } catch (const std::bad_alloc&) {
+        return false;
+    } catch (const std::length_error&) {
+        return false;
+    }
+    tape.tapeCapacity = wanted;
+    return true;
+}
+
+std::string padded(std::size_t value) {
+    std::string digits = std::to_string(value);
+    if (digits.size() < 4) digits.insert(0, 4 - digits.size(), '0');
+    return digits;
+}
+
+}  // namespace
+
+std::uint8_t readTapeByte(TapeImage& tape, MachineHost& host, const TapeView& view) {
+    if (!tape.tapeLoaded) return 0;
+    if (tape.tapePosition == tape.tapeLength) {
+        ++tape.tapePosition;
+        host.postNotification(kNoteEndOfTape);
+    }
+    if (tape.tapePosition > tape.tapeLength) return 0;
+    std::uint8_t value = tape.tapeData[tape.tapePosition++];
+    if (tape.tapePosition % kTapeBlock == 0) positionShown(host, view);
+    return value;
+}
+
+void writeTapeByte(TapeImage& tape, std::uint8_t value, MachineHost& host, const TapeView& view) {
+    if (!tape.tapeLoaded) return;
+    if (tape.tapeWriteProtected) {
+        host.postNotification(kNoteWriteProtected);
+        return;
+    }
+    if (!makeRoom(tape)) return;
+    // After a read past the end the position is one beyond the old end: the
+    // byte skipped that way is recorded as zero.
+    for (std::size_t i = tape.tapeLength; i < tape.tapePosition; ++i) tape.tapeData[i] = 0;
+    tape.tapeData[tape.tapePosition++] = value;
+    if (tape.tapePosition > tape.tapeLength) tape.tapeLength = tape.tapePosition;
+    tape.tapeModified = true;
+    if (tape.tapePosition % kTapeBlock == 0) positionShown(host, view);
+}
+
+void setTapePosition(TapeImage& tape, std::int64_t p, MachineHost& host, const TapeView& view) {
+    if (p < 0) p = 0;
+    if (static_cast<std::uint64_t>(p) > tape.tapeLength) p = static_cast<std::int64_t>(tape.tapeLength);
+    tape.tapePosition = static_cast<std::size_t>(p);
+    positionShown(host, view);
+}
+
+TapeResult saveTape(TapeImage& tape) {
+    if (!tape.tapeLoaded || !tape.tapeModified) return TapeResult::Ok;
+    std::span<const std::uint8_t> bytes(tape.tapeData.data(), tape.tapeLength);
+    if (!writeFileReplacing(tape.path(), bytes)) return TapeResult::SaveFailed;
+    tape.tapeModified = false;
+    return TapeResult::Ok;
+}
+
+TapeResult unloadTape(TapeImage& tape, MachineHost& host, const TapeView& view) {
+    if (saveTape(tape) == TapeResult::SaveFailed) return TapeResult::SaveFailed;
+    tape.tapeFileName.clear();
+    tape.tapeWriteProtected = true;
+    emptyUnit(tape);
+    contentsShown(host, view);
+    return TapeResult::Ok;
+}
+
+TapeResult loadTape(TapeImage& tape, bool interactive, const std::string& startDirectory, MachineHost& host,
+                    const TapeFileChooser& choose, const TapeView& view) {
+    if (saveTape(tape) == TapeResult::SaveFailed) return TapeResult::SaveFailed;
+    if (interactive) {
+        if (!tape.tapeFileName.empty() && unloadTape(tape, host, view) == TapeResult::SaveFailed)
+            return TapeResult::SaveFailed;
+        std::optional<std::string> chosen = choose ? choose(tape.tapeDirectory) : std::nullopt;
+        if (!chosen) return TapeResult::Cancelled;
+        TapePathParts parts = splitTapePath(*chosen, startDirectory);
+        tape.tapeDirectory = parts.directory;
+        tape.tapeFileName = parts.fileName;
+        if (!tape.tapeFileName.empty()) createIfMissing(tape.path());
+    } else if (tape.tapeFileName.empty()) {
+        return TapeResult::Ok;
+    }
+
+    std::vector<std::uint8_t> data;
+    std::size_t length = 0;
+    if (!tape.tapeFileName.empty() && readTapeFile(tape.path(), data, length)) {
+        tape.tapeData = std::move(data);
+        tape.tapeLength = length;
+        tape.tapeCapacity = tape.tapeData.size();
+        tape.tapePosition = 0;
+        tape.tapeModified = false;
+        tape.tapeLoaded = true;
+        contentsShown(host, view);
+        return TapeResult::Ok;
+    }
+
+    emptyUnit(tape);
+    tape.tapeDirectory = startDirectory;
+    tape.tapeFileName.clear();
+    if (interactive) host.postNotification(kNoteTapeOpenError);
+    contentsShown(host, view);
+    return TapeResult::OpenFailed;
+}
+
+TapeResult reloadTape(TapeImage& tape, const std::string& startDirectory, MachineHost& host, const TapeView& view) {
+    if (saveTape(tape) == TapeResult::SaveFailed) {
+        setTapePosition(tape, 0, host, view);
+        return TapeResult::SaveFailed;
+    }
+    return loadTape(tape, false, startDirectory, host, {}, view);
+}
+
+std::vector<std::string> tapeListing(const TapeImage& tape) {
+    std::vector<std::string> lines;
+    const std::size_t length = std::min(tape.tapeLength, tape.tapeData.size());
+    if (length < kListingMinimumLength) return lines;
+    for (std::size_t i = 0; i + 1 < length; ++i) {
+        if (tape.tapeData[i] != 0x54 || tape.tapeData[i + 1] != 0x5A) continue;
+        std::string name;
+        for (std::size_t j = i + 2; j < length && name.size() < kTapeNameMax && tape.tapeData[j] != 0x0D; ++j)
+            name += static_cast<char>(tape.tapeData[j]);
+        lines.push_back(padded(i / kListingStride) + " : " + name);
+    }
+    return lines;
+}
+
+std::string tapeBlocksText(std::size_t bytes) { return padded(bytes / kTapeBlock); }
+
+}  // namespace zan

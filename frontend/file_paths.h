@@ -1,0 +1,35 @@
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <span>
+#include <string>
+
+namespace zan {
+
+// The host's folder separator; every folder text we keep ends with it.
+inline constexpr char kPathSeparator = static_cast<char>(std::filesystem::path::preferred_separator);
+
+// The current directory followed by one separator. The application takes it
+// once at start and keeps it: the settings file, the printer file and the
+// automatic screenshots live there. Empty if the current directory is unknown
+// (files then land wherever the process happens to be).
+std::string currentStartDirectory();
+
+// A tape path cut at its last separator: folder (with the separator) and name.
+struct TapePathParts {
+    std::string directory;
+    std::string fileName;
+};
+
+// Without any separator (also for an empty path) the folder is the start
+// directory and the name is empty, which means "no tape".
+TapePathParts splitTapePath(const std::string& path, const std::string& startDirectory);
+
+// Writes the bytes to a new file next to `path` and renames it over `path`,
+// so the old file stays whole until the new one is complete. A symbolic link
+// is followed (the link stays a link) and the old file's permissions are kept.
+// Returns false, leaving `path` untouched, when anything fails.
+bool writeFileReplacing(const std::string& path, std::span<const std::uint8_t> bytes);
+
+}  // namespace zan
