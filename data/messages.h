@@ -60,6 +60,8 @@ enum : int {
     kMsgFrameBufferFailed = 24,
     kMsgCopyToClipboard = 26,
     kMsgTapeOpenError = 28,
+    kMsgTapeWriteError = 30,
+    kMsgPrinterWriteError = 37,
     kMsgIllegalOpcode = 35,
     kMsgEndOfTape = 40,
     kMsgTapeWriteProtected = 42,

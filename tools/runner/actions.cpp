@@ -3,6 +3,7 @@
 // small function that performs it.
 #include "tools/runner/actions.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cinttypes>
 
@@ -14,8 +15,6 @@ namespace zan::runner {
 
 namespace {
 
-using Check = OptionSpec::Check;
-
 bool splitPair(std::string_view value, char separator, std::string_view& left, std::string_view& right) {
     const auto at = value.rfind(separator);
     if (at == std::string_view::npos) return false;
@@ -24,11 +23,6 @@ bool splitPair(std::string_view value, char separator, std::string_view& left, s
     return true;
 }
 
-bool failBound(Runner& r, const char* what) {
-    std::fprintf(r.err, "zanthorel-run: %s: the bound of %" PRIu64 " cycles (--max-cycles) was reached\n",
-                 what, r.maxCycles);
-    return false;
-}
 
 // --load FILE@HEX
 std::string checkLoad(std::string_view value, Plan&, Action& a) {
@@ -77,12 +71,6 @@ std::string checkSet(std::string_view value, Plan&, Action& a) {
     return {};
 }
 
-std::string checkCount(std::string_view value, Action& a) {
-    const auto n = parseDecimal(value, 0, 1000000000000ull);
-    if (!n) return "'" + std::string(value) + "' is not a decimal count";
-    a.n = *n;
-    return {};
-}
 
 // --steps N
 std::string checkSteps(std::string_view value, Plan&, Action& a) {
@@ -237,8 +225,32 @@ std::string optRom(std::string_view value, Plan& p, Action&) {
 
 }  // namespace
 
+bool failBound(Runner& r, const char* what) {
+    std::fprintf(r.err, "zanthorel-run: %s: the bound of %" PRIu64 " cycles (--max-cycles) was reached\n",
+                 what, r.maxCycles);
+    return false;
+}
+
+std::string checkCount(std::string_view value, Action& a) {
+    const auto n = parseDecimal(value, 0, 1000000000000ull);
+    if (!n) return "'" + std::string(value) + "' is not a decimal count";
+    a.n = *n;
+    return {};
+}
+
 const std::vector<OptionSpec>& optionTable() {
-    static const std::vector<OptionSpec> table = {
+    static const std::vector<OptionSpec> table = [] {
+        std::vector<OptionSpec> all = machineOptions();
+        const auto devices = deviceOptions();
+        all.insert(all.end(), devices.begin(), devices.end());
+        std::stable_partition(all.begin(), all.end(), [](const OptionSpec& o) { return !o.isAction; });
+        return all;
+    }();
+    return table;
+}
+
+std::vector<OptionSpec> machineOptions() {
+    return {
         // Machine configuration, applied before the cold start.
         {"--basic", "8k|14k|none", "BASIC in ROM (default 14k; none shows no ROM)", false, optBasic},
         {"--ram", "16k|32k", "RAM fitted (default 32k)", false, optRam},
@@ -260,7 +272,6 @@ const std::vector<OptionSpec>& optionTable() {
         {"--cycles-report", nullptr, "print cycles=N (all cycles run so far) to standard error", true,
          checkCyclesReport},
     };
-    return table;
 }
 
 }  // namespace zan::runner

@@ -20,6 +20,14 @@ struct OptionSpec {
     Check check;
 };
 
+// Every option, the machine options first, then the actions.
 const std::vector<OptionSpec>& optionTable();
+// The options and actions of the processor and memory, and of the devices.
+std::vector<OptionSpec> machineOptions();
+std::vector<OptionSpec> deviceOptions();
+
+// Shared by the checks.
+bool failBound(Runner& r, const char* what);
+std::string checkCount(std::string_view value, Action& a);
 
 }  // namespace zan::runner

@@ -1,6 +1,9 @@
 #include "tools/runner/runner.h"
 
+#include <cerrno>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 
 #include "data/messages.h"
@@ -100,6 +103,12 @@ int parseCommandLine(int argc, char** argv, Plan& plan, std::FILE* err) {
         }
         if (spec->isAction) plan.actions.push_back(std::move(action));
     }
+    for (const auto& action : plan.actions) {
+        if (action.name == "--idle" && !keyWaitAddress(plan.config.basic)) {
+            std::fprintf(err, "zanthorel-run: --idle: --basic none has no key-input loop to wait for\n");
+            return kExitUsage;
+        }
+    }
     return kExitOk;
 }
 
@@ -108,12 +117,39 @@ int runPlan(Plan& plan) {
     Runner& r = *runner;
     r.m.config = plan.config;
     r.maxCycles = plan.maxCycles;
+    r.host.language = plan.language;
     if (plan.hasRom) {
         const auto* image = reinterpret_cast<const std::uint8_t*>(plan.romFile.data());
         if (plan.config.basic == 0) r.m.firmware.basic8k = image;
         else r.m.firmware.basic14k = image;
     }
+
+    std::ofstream transcript;
+    if (!plan.transcriptPath.empty()) {
+        transcript.open(plan.transcriptPath, std::ios::binary | std::ios::trunc);
+        if (!transcript) {
+            std::fprintf(r.err, "zanthorel-run: --transcript: cannot write '%s': %s\n",
+                         plan.transcriptPath.c_str(), std::strerror(errno));
+            return kExitUsage;
+        }
+        r.devices.outputObserver = [&transcript](std::uint8_t c) { transcript.put(static_cast<char>(c)); };
+    }
+
+    if (!plan.tapePath.empty()) {
+        // As the tape window's Load: a new name gives a blank tape.
+        if (!std::filesystem::exists(plan.tapePath)) std::ofstream(plan.tapePath, std::ios::binary);
+        const TapePathParts parts = splitTapePath(plan.tapePath, r.devices.startDirectory);
+        r.devices.tape.tapeDirectory = parts.directory;
+        r.devices.tape.tapeFileName = parts.fileName;
+        r.devices.tape.tapeWriteProtected = !plan.tapeWritable;
+    }
+
     hardReset(r.m);
+    if (!plan.tapePath.empty() && !r.devices.tape.tapeLoaded) {
+        std::fprintf(r.err, "zanthorel-run: --tape: cannot open '%s'\n", plan.tapePath.c_str());
+        return kExitUsage;
+    }
+
     int status = kExitOk;
     for (const auto& action : plan.actions) {
         if (!action.run(r, action)) {
@@ -122,6 +158,19 @@ int runPlan(Plan& plan) {
         }
     }
     if (status == kExitOk && r.host.illegalStop) status = kExitRunFailed;
+
+    if (r.devices.tape.tapeLoaded && saveTape(r.devices.tape) == TapeResult::SaveFailed) {
+        std::fprintf(r.err, "zanthorel-run: cannot write the tape back to '%s': %s\n",
+                     r.devices.tape.path().c_str(), std::strerror(errno));
+        status = kExitRunFailed;
+    }
+    if (transcript.is_open()) {
+        transcript.close();
+        if (!transcript) {
+            std::fprintf(r.err, "zanthorel-run: --transcript: write error on '%s'\n", plan.transcriptPath.c_str());
+            status = kExitRunFailed;
+        }
+    }
     return status;
 }
 

@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "core/machine.h"
+#include "devices/machine_devices.h"
+#include "frontend/file_paths.h"
 
 namespace zan::runner {
 
@@ -46,11 +48,15 @@ struct Action {
 struct Runner {
     MachineState m;
     RunnerHost host{m};
+    Peripherals devices{m, currentStartDirectory()};
     std::uint64_t maxCycles = 1000000000ull;
     std::FILE* out = stdout;
     std::FILE* err = stderr;
 
-    Runner() { m.host = &host; }
+    Runner() {
+        m.host = &host;
+        devices.connect();
+    }
     // Cycles plus one per illegal opcode: the measure the bounds apply to.
     std::uint64_t progress() const { return m.totalCycles + illegalCount; }
     std::uint64_t illegalCount = 0;
@@ -69,6 +75,10 @@ struct Plan {
     std::uint64_t maxCycles = 1000000000ull;
     std::string romFile;  // contents of a replacement firmware image
     bool hasRom = false;
+    std::string transcriptPath;  // empty: no transcript
+    std::string tapePath;        // empty: no tape mounted
+    bool tapeWritable = false;
+    int language = 1;
     std::vector<Action> actions;
     bool wantsHelp = false;
 };

@@ -1,0 +1,41 @@
+#include "devices/machine_devices.h"
+
+#include "data/messages.h"
+
+namespace zan {
+
+Peripherals::Peripherals(MachineState& machine, const std::string& startDir)
+    : startDirectory(startDir), printer(startDir), machine_(machine) {
+    tape.tapeDirectory = startDir;
+}
+
+void Peripherals::outputCharacter(std::uint8_t code) {
+    if (outputObserver) outputObserver(code);
+    zan::outputCharacter(terminal, frame, *machine_.host, machine_.config.basic, code);
+}
+
+std::uint8_t Peripherals::readTapeByte() { return zan::readTapeByte(tape, *machine_.host, tapeView); }
+
+void Peripherals::writeTapeByte(std::uint8_t value) {
+    zan::writeTapeByte(tape, value, *machine_.host, tapeView);
+}
+
+void Peripherals::printByte(std::uint8_t value) {
+    // A lost byte is reported once, when the printer file starts failing.
+    const bool ok = zan::printByte(printer, value);
+    if (!ok && !printerFailing_) machine_.host->postNotification(kMsgPrinterWriteError);
+    printerFailing_ = !ok;
+}
+
+void Peripherals::toggleCursorBlink() { zan::toggleCursorBlink(terminal, frame); }
+
+void Peripherals::resetTerminal() { zan::resetTerminal(terminal, frame); }
+
+void Peripherals::buildKeyTranslationTable() { zan::buildKeyTranslationTable(keys); }
+
+void Peripherals::reloadTape() {
+    lastReload = zan::reloadTape(tape, startDirectory, *machine_.host, tapeView);
+    if (lastReload == TapeResult::SaveFailed) machine_.host->postNotification(kMsgTapeWriteError);
+}
+
+}  // namespace zan

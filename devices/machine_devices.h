@@ -1,0 +1,60 @@
+#pragma once
+// The devices of one Proteus III behind its ports, and the records they
+// keep. Owned by the application next to its MachineState; connect() plugs
+// them into the machine's bus hooks.
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "core/frame_buffer.h"
+#include "core/hooks.h"
+#include "core/machine_state.h"
+#include "devices/keyboard.h"
+#include "devices/keyboard_simulation.h"
+#include "devices/printer.h"
+#include "devices/tape.h"
+#include "devices/video_terminal.h"
+
+namespace zan {
+
+class Peripherals : public MachineDevices {
+public:
+    // startDirectory ends with the path separator; it holds the printer file.
+    Peripherals(MachineState& machine, const std::string& startDirectory);
+    Peripherals(const Peripherals&) = delete;
+    Peripherals& operator=(const Peripherals&) = delete;
+
+    // Makes the machine's bus reach these devices.
+    void connect() { machine_.devices = this; }
+
+    // A host key press with the modifier index of the key-down event.
+    void pressHostKey(int hostKey, int modifier) { pressKey(keys, machine_.ports, hostKey, modifier); }
+
+    void outputCharacter(std::uint8_t code) override;
+    std::uint8_t readTapeByte() override;
+    void writeTapeByte(std::uint8_t value) override;
+    void printByte(std::uint8_t value) override;
+    void toggleCursorBlink() override;
+    void resetTerminal() override;
+    void buildKeyTranslationTable() override;
+    void reloadTape() override;
+
+    std::string startDirectory;
+    FrameBuffer frame;
+    VideoTerminal terminal;
+    KeyTranslationTable keys;
+    TapeImage tape;
+    TapeView tapeView;
+    PrinterState printer;
+    KeyboardSimulation simulation;
+    // Sees every byte the machine hands to the terminal (a transcript).
+    std::function<void(std::uint8_t)> outputObserver;
+    // The outcome of the last write-back of the tape at a hard reset.
+    TapeResult lastReload = TapeResult::Ok;
+
+private:
+    MachineState& machine_;
+    bool printerFailing_ = false;
+};
+
+}  // namespace zan

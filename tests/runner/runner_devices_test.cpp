@@ -1,0 +1,169 @@
+// The runner's device actions: screen, typing, keys, tape, transcript.
+#include <gtest/gtest.h>
+
+#include "keyboard/key_loop_rom.h"
+#include "run_tool.h"
+
+namespace zan::test {
+namespace {
+
+// Writes "HELLO" through ports 4 and 5, then parks.
+const std::string kHello = [] {
+    std::string p = {'\xCE', '\x01', '\x20',          // LDX #$0120
+                     '\xA6', '\x00',                  // loop: LDAA 0,X
+                     '\x27', '\x0B',                  // BEQ done
+                     '\xB7', '\x80', '\x04',          // STAA $8004
+                     '\xC6', '\x3C',                  // LDAB #$3C
+                     '\xF7', '\x80', '\x05',          // STAB $8005
+                     '\x08',                          // INX
+                     '\x20', '\xF1',                  // BRA loop
+                     '\x20', '\xFE'};                 // done: BRA *
+    p.resize(0x20, '\0');
+    return p + std::string("HELLO\0", 6);
+}();
+
+std::string romFile(const KeyLoopRom& rom) {
+    return std::string(reinterpret_cast<const char*>(rom.data()), kRomImageSize);
+}
+
+const SyncAddresses k14kSync{0xC9CD, 0xC9C8};
+
+TEST(RunnerDevices, HelloOnTheScreenInTheShotAndTheTranscript) {
+    ScratchDir dir;
+    dir.write("hello.bin", kHello);
+    auto r = runTool({"--basic", "none", "--transcript", "out.txt", "--load", "hello.bin@0100", "--set",
+                      "PC=0100", "--cycles", "100000", "--screen-text", "--screenshot", "shot.bmp"},
+                     dir);
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "HELLO\n" + std::string(15, '\n'));
+    EXPECT_EQ(slurp(dir.path / "out.txt"), "HELLO");
+    const std::string bmp = slurp(dir.path / "shot.bmp");
+    ASSERT_EQ(bmp.size(), 967734u);
+    EXPECT_EQ(bmp.substr(0, 2), "BM");
+}
+
+TEST(RunnerDevices, TypingReachesTheFirmwareKeyLoop) {
+    ScratchDir dir;
+    dir.write("key.rom", romFile(KeyLoopRom(k14kSync)));
+    dir.write("text.txt", std::string("x\0y", 3));
+    auto r = runTool({"--rom", "key.rom", "--idle", "--type-text", "AB\\r\\nc\\x5A", "--idle", "--type",
+                      "text.txt", "--idle", "--dump", "1000:8", "--screen-text"},
+                     dir);
+    ASSERT_EQ(r.status, 0) << r.err;
+    // the line feed is skipped, small letters move up by 0x60, a NUL in a
+    // file is typed as a space
+    EXPECT_NE(r.out.find("1000\t41\t42\t0d\tc3\t5a\td8\t20\td9\t00"), std::string::npos) << r.out;
+    // a carriage return goes back to column 0 of the same row
+    EXPECT_NE(r.out.find("\ncZx y\n"), std::string::npos) << r.out;
+}
+
+TEST(RunnerDevices, TypingAndIdleAreBounded) {
+    ScratchDir dir;
+    dir.write("stuck.rom", romFile(KeyLoopRom(k14kSync, false, true)));
+    struct Case {
+        std::vector<std::string> args;
+        const char* mentions;
+    } cases[] = {
+        {{"--rom", "stuck.rom", "--max-cycles", "300000", "--type-text", "A"}, "key-input loop"},
+        {{"--rom", "stuck.rom", "--max-cycles", "300000", "--idle"}, "key-input loop"},
+        // a loop of illegal opcodes: they count toward the bound too
+        {{"--rom", "illegal.rom", "--max-cycles", "300000", "--type-text", "A"}, "key-input loop"},
+        {{"--rom", "illegal.rom", "--max-cycles", "300000", "--idle"}, "key-input loop"},
+    };
+    std::string illegal(kRomImageSize, '\0');
+    illegal[0x0810] = '\x7E';  // C810: JMP $C800, after 16 illegal zeros
+    illegal[0x0811] = '\xC8';
+    illegal[0x3FFE] = '\xC8';
+    dir.write("illegal.rom", illegal);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args[0] + " " + c.args[1] + " " + c.args.back());
+        auto r = runTool(c.args, dir);
+        EXPECT_EQ(r.status, 1);
+        EXPECT_NE(r.err.find(c.mentions), std::string::npos) << r.err;
+    }
+}
+
+TEST(RunnerDevices, KeysBreakAndPanic) {
+    ScratchDir dir;
+    std::string rom(kRomImageSize, '\0');
+    rom[0x3FF8] = '\xC9';  // interrupt vector 0xC900
+    rom[0x3FFC] = '\xCA';  // program reset vector 0xCA00
+    rom[0x3FFE] = '\xCB';  // reset vector 0xCB00
+    dir.write("vectors.rom", rom);
+    auto r = runTool({"--rom", "vectors.rom", "--key", "A", "--dump", "8006:2", "--key", "a+shift+rctrl",
+                      "--dump", "8006:2", "--set", "CC=C0", "--set", "S=01FF", "--break", "--regs",
+                      "--panic", "--regs"},
+                     dir);
+    ASSERT_EQ(r.status, 0) << r.err;
+    std::istringstream lines(r.out);
+    std::string a, shifted, regs1, regs2;
+    std::getline(lines, a);
+    std::getline(lines, shifted);
+    std::getline(lines, regs1);
+    std::getline(lines, regs2);
+    EXPECT_EQ(a.substr(0, 10), "8006\t41\t80");
+    EXPECT_EQ(shifted.substr(0, 8), "8006\t00\t");  // no code in that column: nothing waits
+    EXPECT_EQ(regs1, "PC=c900 A=00 B=00 X=0000 S=01f8 CC=c0");
+    EXPECT_EQ(regs2, "PC=ca00 A=00 B=00 X=0000 S=01f8 CC=c0");
+}
+
+// Writes A to the tape three times, then reads the tape back from its start.
+TEST(RunnerDevices, TapeIsMountedAndWrittenBack) {
+    ScratchDir dir;
+    const std::string writer = {'\x86', '\x4B',          // LDAA #'K'
+                                '\xB7', '\x80', '\x09',  // STAA $8009
+                                '\xB7', '\x80', '\x09',  // STAA $8009
+                                '\x20', '\xFE'};         // BRA *
+    dir.write("writer.bin", writer);
+    auto w = runTool({"--basic", "none", "--tape", "new.k7", "--tape-writable", "--load", "writer.bin@0100",
+                      "--set", "PC=0100", "--steps", "3"},
+                     dir);
+    ASSERT_EQ(w.status, 0) << w.err;
+    EXPECT_EQ(slurp(dir.path / "new.k7"), "KK");
+
+    auto p = runTool({"--basic", "none", "--tape", "new.k7", "--load", "writer.bin@0100", "--set",
+                      "PC=0100", "--steps", "3"},
+                     dir);
+    EXPECT_EQ(p.status, 0) << p.err;
+    EXPECT_NE(p.err.find("K7 is write protected"), std::string::npos) << p.err;
+    EXPECT_EQ(slurp(dir.path / "new.k7"), "KK");
+
+    const std::string reader = {'\xB6', '\x80', '\x09',  // LDAA $8009
+                                '\xF6', '\x80', '\x09'};  // LDAB $8009
+    dir.write("reader.bin", reader);
+    auto r = runTool({"--basic", "none", "--tape", "new.k7", "--load", "reader.bin@0100", "--set",
+                      "PC=0100", "--steps", "2", "--regs"},
+                     dir);
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out.substr(0, 17), "PC=0106 A=4b B=4b");
+}
+
+TEST(RunnerDevices, RefusedDeviceOptions) {
+    ScratchDir dir;
+    std::filesystem::create_directories(dir.path / "sub");
+    struct Case {
+        std::vector<std::string> args;
+        const char* mentions;
+    } cases[] = {
+        {{"--type", "missing.txt"}, "missing.txt"},
+        {{"--type-text", "bad\\q"}, "\\q"},
+        {{"--type-text", "bad\\x4"}, "\\x"},
+        {{"--basic", "none", "--idle"}, "--idle"},
+        {{"--key", "F13"}, "F13"},
+        {{"--key", "A+alt"}, "alt"},
+        {{"--key", "VK=100"}, "VK=100"},
+        {{"--transcript", "sub"}, "sub"},
+        {{"--tape", "sub"}, "directory"},
+        {{"--language", "de"}, "de"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args.back());
+        auto r = runTool(c.args, dir);
+        EXPECT_EQ(r.status, 2);
+        EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+        EXPECT_NE(r.err.find(c.mentions), std::string::npos) << r.err;
+    }
+}
+
+}  // namespace
+}  // namespace zan::test
