@@ -129,17 +129,8 @@ inline void pushInterruptFrame(MachineState& m) {
     }
 }
 
-// Executes the instruction of opcode `op`, whose opcode byte has been
-// fetched. Instantiated once per opcode, so every decision on the opcode
-// below is taken when compiling.
-template <int op>
-int executeOpcode(MachineState& m) {
-    constexpr OpcodeInfo info = kOpcodes[op];
-    if constexpr (!info.legal) {
-        (void)m;
-        return -op;
-    } else {
-
+// The operand address of the direct, indexed and extended rows.
+[[gnu::always_inline]] inline void formOperandAddress(MachineState& m, int op) {
     switch (op >> 4) {
         case 0x9: case 0xD:
             m.effectiveAddress = fetch(m);
@@ -152,7 +143,16 @@ int executeOpcode(MachineState& m) {
             break;
         default: break;
     }
+}
 
+// The 16-bit operand: at the operand address, or immediate after the opcode.
+inline std::uint16_t operand16(MachineState& m, bool memory) {
+    return memory ? read16(m, m.effectiveAddress) : fetch16(m);
+}
+
+// Every instruction family, by opcode. Inlined into each opcode's own
+// function, where the opcode is a constant and the switches fold away.
+[[gnu::always_inline]] inline void executeFamily(MachineState& m, int op) {
     std::uint8_t& cc = m.CC;
     const int row = op >> 4;
     const int low = op & 0xF;
@@ -180,16 +180,8 @@ int executeOpcode(MachineState& m) {
         case 0x8: case 0x9: case 0xA: case 0xB: {
             const bool memory = row != 0x8;
             switch (low) {
-                case 0x3: {  // SUBD
-                    const std::uint16_t v = memory ? read16(m, m.effectiveAddress) : fetch16(m);
-                    m.setD(flags::sub16(cc, m.D(), v));
-                    break;
-                }
-                case 0xC: {  // CPX
-                    const std::uint16_t v = memory ? read16(m, m.effectiveAddress) : fetch16(m);
-                    flags::cpx(cc, m.X, v);
-                    break;
-                }
+                case 0x3: m.setD(flags::sub16(cc, m.D(), operand16(m, memory))); break;  // SUBD
+                case 0xC: flags::cpx(cc, m.X, operand16(m, memory)); break;  // CPX
                 case 0xD:
                     if (!memory) {  // BSR
                         m.PC = static_cast<std::uint16_t>(m.PC + 1);
@@ -202,7 +194,7 @@ int executeOpcode(MachineState& m) {
                     }
                     break;
                 case 0xE:  // LDS
-                    m.S = flags::load16(cc, memory ? read16(m, m.effectiveAddress) : fetch16(m));
+                    m.S = flags::load16(cc, operand16(m, memory));
                     break;
                 case 0xF:  // STS
                     write16(m, m.effectiveAddress, m.S);
@@ -215,13 +207,9 @@ int executeOpcode(MachineState& m) {
         case 0xC: case 0xD: case 0xE: case 0xF: {
             const bool memory = row != 0xC;
             switch (low) {
-                case 0x3: {  // ADDD
-                    const std::uint16_t v = memory ? read16(m, m.effectiveAddress) : fetch16(m);
-                    m.setD(flags::add16(cc, m.D(), v));
-                    break;
-                }
+                case 0x3: m.setD(flags::add16(cc, m.D(), operand16(m, memory))); break;  // ADDD
                 case 0xC:  // LDD
-                    m.setD(flags::load16(cc, memory ? read16(m, m.effectiveAddress) : fetch16(m)));
+                    m.setD(flags::load16(cc, operand16(m, memory)));
                     break;
                 case 0xD:  // STD
                     busWrite(m, m.effectiveAddress, m.A);
@@ -229,7 +217,7 @@ int executeOpcode(MachineState& m) {
                     flags::load16(cc, m.D());
                     break;
                 case 0xE:  // LDX
-                    m.X = flags::load16(cc, memory ? read16(m, m.effectiveAddress) : fetch16(m));
+                    m.X = flags::load16(cc, operand16(m, memory));
                     break;
                 case 0xF:  // STX
                     write16(m, m.effectiveAddress, m.X);
@@ -295,8 +283,21 @@ int executeOpcode(MachineState& m) {
             }
             break;
     }
-    m.totalCycles += info.cycles;
-    return info.cycles;
+}
+
+// Executes the instruction of opcode `op`, whose opcode byte has been
+// fetched. Instantiated once per opcode.
+template <int op>
+int executeOpcode(MachineState& m) {
+    constexpr OpcodeInfo info = kOpcodes[op];
+    if constexpr (!info.legal) {
+        (void)m;
+        return -op;
+    } else {
+        formOperandAddress(m, op);
+        executeFamily(m, op);
+        m.totalCycles += info.cycles;
+        return info.cycles;
     }
 }
 
