@@ -197,9 +197,14 @@ std::vector<std::string> tapeListing(const TapeImage& tape) {
     if (length < kListingMinimumLength) return lines;
     for (std::size_t i = 0; i + 1 < length; ++i) {
         if (tape.tapeData[i] != 0x54 || tape.tapeData[i + 1] != 0x5A) continue;
+        // The name ends at a carriage return; a zero byte ends the text of
+        // the line as well, so it never carries one.
         std::string name;
-        for (std::size_t j = i + 2; j < length && name.size() < kTapeNameMax && tape.tapeData[j] != 0x0D; ++j)
-            name += static_cast<char>(tape.tapeData[j]);
+        for (std::size_t j = i + 2; j < length && name.size() < kTapeNameMax; ++j) {
+            const std::uint8_t c = tape.tapeData[j];
+            if (c == 0x0D || c == 0x00) break;
+            name += static_cast<char>(c);
+        }
         lines.push_back(padded(i / kListingStride) + " : " + name);
     }
     return lines;

@@ -50,6 +50,17 @@ bool writeAll(const fs::path& p, std::span<const std::uint8_t> bytes) {
     return ok && !out.fail();
 }
 
+// Replacing goes through the folder, which would get past a file the user
+// made read-only: an existing file is replaced only if it could be written
+// in place too. A file without any write permission counts as read-only even
+// for a user the system would let through.
+bool mayOverwrite(const fs::path& target, const fs::file_status& old) {
+    constexpr fs::perms anyWrite = fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write;
+    if ((old.permissions() & anyWrite) == fs::perms::none) return false;
+    std::ofstream probe(target, std::ios::binary | std::ios::app);  // opens without changing a byte
+    return probe.is_open();
+}
+
 }  // namespace
 
 bool writeFileReplacing(const std::string& path, std::span<const std::uint8_t> bytes) {
@@ -64,6 +75,7 @@ bool writeFileReplacing(const std::string& path, std::span<const std::uint8_t> b
     fs::file_status old = fs::status(target, ec);
     bool existed = fs::exists(old);
     if (existed && !fs::is_regular_file(old)) return false;
+    if (existed && !mayOverwrite(target, old)) return false;
 
     fs::path temporary = freeTemporaryName(target);
     if (temporary.empty()) return false;

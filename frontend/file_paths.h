@@ -29,6 +29,7 @@ TapePathParts splitTapePath(const std::string& path, const std::string& startDir
 // Writes the bytes to a new file next to `path` and renames it over `path`,
 // so the old file stays whole until the new one is complete. A symbolic link
 // is followed (the link stays a link) and the old file's permissions are kept.
+// A file that is read-only, or that we may not write, is left alone.
 // Returns false, leaving `path` untouched, when anything fails.
 bool writeFileReplacing(const std::string& path, std::span<const std::uint8_t> bytes);
 

@@ -81,6 +81,16 @@ TEST(WriteFileReplacing, RefusesWhatItCannotReplaceSafely) {
     EXPECT_FALSE(writeFileReplacing(tmp.dir() + "missing" + kPathSeparator + "f", bytesOf("x")));
     EXPECT_FALSE(writeFileReplacing("", bytesOf("x")));
     EXPECT_EQ(test::namesIn(tmp.root()), std::vector<std::string>{"folder"});
+
+    // A file the user made read-only stays as it is, also behind a link.
+    const std::string locked = tmp.file("locked.ini");
+    test::writeBytes(locked, bytesOf("keep"));
+    fs::permissions(locked, fs::perms::owner_read | fs::perms::group_read);
+    fs::create_symlink(locked, tmp.file("link.ini"));
+    EXPECT_FALSE(writeFileReplacing(locked, bytesOf("x")));
+    EXPECT_FALSE(writeFileReplacing(tmp.file("link.ini"), bytesOf("x")));
+    EXPECT_EQ(test::readBytes(locked), bytesOf("keep"));
+    EXPECT_EQ(test::namesIn(tmp.root()), (std::vector<std::string>{"folder", "link.ini", "locked.ini"}));
 }
 
 }  // namespace

@@ -210,6 +210,7 @@ TEST(TapeListing, NamesEveryHeaderByItsOffsetInFiveHundreds) {
         {"name cut by the end", withHeader(100, 96, "ABCD", false), {"0000 : AB"}},
         {"header at the very end", withHeader(100, 98, "", false), {"0000 : "}},
         {"lone T at the end", withHeader(100, 99, "", false), {}},
+        {"zero byte ends the name", withHeader(100, 20, std::string("AB\0CD", 5), false), {"0000 : AB"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -273,6 +274,17 @@ TEST(TapeSave, AFailedWriteBackIsReportedAndLosesNothing) {
     std::filesystem::create_directory(m.tmp.dir() + "gone");  // the folder is back: the next save works
     EXPECT_EQ(unloadTape(m.tape, m.host), TapeResult::Ok);
     EXPECT_EQ(test::readBytes(m.tmp.dir() + "gone" + kPathSeparator + "t.k7"), recorded);
+}
+
+TEST(TapeSave, AReadOnlyTapeFileIsNotReplaced) {
+    MountedTape m(counting(40));
+    namespace fs = std::filesystem;
+    fs::permissions(m.tmp.file("t.k7"), fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    writeTapeByte(m.tape, 0x01, m.host);
+    EXPECT_EQ(saveTape(m.tape), TapeResult::SaveFailed);
+    EXPECT_TRUE(m.tape.tapeModified) << "what was recorded is still held";
+    EXPECT_EQ(m.onDisk(), counting(40));
+    EXPECT_EQ(test::namesIn(m.tmp.root()), std::vector<std::string>{"t.k7"});
 }
 
 TEST(TapeSave, ReplacesTheFileInOnePiece) {
