@@ -74,12 +74,15 @@ struct TerminalTest : ::testing::Test {
 TEST_F(TerminalTest, ResetClearsToBackgroundAndKeepsBlinkPhase) {
     term.blinkPhase = 1;
     writeAt(300, 'A');
+    out(0x08);  // the cursor now covers the A
     resetTerminal(term, frame);
     EXPECT_TRUE(linesBackground(frame, 0, 215));
     expectCursorAt(0);
     EXPECT_EQ(term.savedCell, kBlankCell);
     EXPECT_EQ(term.blinkPhase, 1);
     EXPECT_EQ(host.presents, 0);
+    out(0x00);  // a refresh in the hidden phase must not bring the A back at cell 0
+    EXPECT_TRUE(linesBackground(frame, 0, 215));
 }
 
 TEST_F(TerminalTest, ControlCodesMoveTheCursor) {
@@ -87,8 +90,9 @@ TEST_F(TerminalTest, ControlCodesMoveTheCursor) {
         int start, code, end;
     };
     const Case cases[] = {
-        {0, 0x08, 0},          {320, 0x08, 319},      {5 * 64, 0x08, 4 * 64 + 63},
-        {10, 0x0B, 10},        {70, 0x0B, 6},         {63, 0x09, 64},
+        {0, 0x08, 0},          {1, 0x08, 0},          {320, 0x08, 319},
+        {5 * 64, 0x08, 4 * 64 + 63},                  {10, 0x0B, 10},
+        {64, 0x0B, 0},         {70, 0x0B, 6},         {63, 0x09, 64},
         {100, 0x0A, 164},      {100, 0x0D, 64},       {100, 0x1D, 64},
         {958, 0x1B, 1022},     {959, 0x1B, 959},      {1000, 0x1B, 1000},
         {1023, 0x09, 960},     {1000, 0x0A, 1000},    {100, 0x0C, 0},
@@ -154,11 +158,15 @@ TEST_F(TerminalTest, DroppedCodesChangeNothingNotEvenTheCursor) {
     }
 }
 
-TEST_F(TerminalTest, CodeFFShowsTheLastSignWithTheLargerBasic) {
-    basic = 1;
-    out(0xFF);
-    EXPECT_EQ(readCell(frame, 0), glyphImage(0x5F));
-    expectCursorAt(1);
+// Only the 8K basic (setting 0) drops 0xFF; any other setting shows it.
+TEST_F(TerminalTest, CodeFFShowsTheLastSignUnlessThe8KBasic) {
+    for (int setting : {1, 2}) {
+        resetTerminal(term, frame);
+        basic = setting;
+        out(0xFF);
+        EXPECT_EQ(readCell(frame, 0), glyphImage(0x5F)) << setting;
+        expectCursorAt(1);
+    }
 }
 
 TEST_F(TerminalTest, CharacterAtTheLastCellScrollsUp) {
@@ -178,9 +186,11 @@ TEST_F(TerminalTest, CharacterAtTheLastCellScrollsUp) {
 TEST_F(TerminalTest, ScrollUpLeavesTwoLineTracesOfGraphics) {
     writeAt(0, 0x80);          // thick vertical, row 0
     writeAt(15 * 64 + 10, 0x80);  // and row 15
-    moveTo(15 * 64 + 20);
+    writeAt(15 * 64 + 20, 'A');
+    moveTo(15 * 64 + 20);      // the cursor covers the A
     out(0x0A);                 // one row down from row 15 scrolls
     expectCursorAt(15 * 64 + 20);
+    EXPECT_EQ(cellPicture(frame, 14 * 64 + 20), kA);  // the A moved up, not the cursor
     EXPECT_EQ(lineUnder(frame, 0, 12), "...###..");
     EXPECT_EQ(lineUnder(frame, 0, 13), "...###..");
     EXPECT_TRUE(linesBackground(frame, 0, 11));
@@ -221,12 +231,26 @@ TEST_F(TerminalTest, ScrollDownOnTheBottomRowKeepsTheCursorThere) {
     EXPECT_EQ(cellPicture(frame, 15 * 64 + 5), kA);  // what moved under it
 }
 
+// The host keeps what it was shown, to tell a present after the clear from
+// one before it.
+struct SnapshotHost : test::RecordingHost {
+    const FrameBuffer* frame = nullptr;
+    std::vector<std::uint32_t> shown;
+    void presentFrame() override {
+        RecordingHost::presentFrame();
+        shown = frame->pixels;
+    }
+};
+
 TEST_F(TerminalTest, ClearScreenPresentsAtOnce) {
+    SnapshotHost snapshot;
+    snapshot.frame = &frame;
     writeAt(300, 'A');
     writeAt(700, 0x80);
-    moveTo(900);
-    out(0x0C);
-    EXPECT_EQ(host.presents, 1);
+    moveTo(300);  // the cursor covers the A: it must not come back
+    outputCharacter(term, frame, snapshot, basic, 0x0C);
+    EXPECT_EQ(snapshot.presents, 1);
+    EXPECT_EQ(snapshot.shown, std::vector<std::uint32_t>(frame.pixels.size(), kBackgroundColour));
     expectCursorAt(0);
     EXPECT_EQ(cellPicture(frame, 0), kCursor);
     EXPECT_TRUE(linesBackground(frame, 0, 13));
@@ -240,7 +264,8 @@ TEST_F(TerminalTest, ClearRowBlanksOnlyTheCursorRow) {
     writeAt(191, 'A');
     writeAt(64, 'A');
     writeAt(192, 'A');
-    moveTo(150);
+    writeAt(150, 'A');
+    moveTo(150);  // the cursor covers an A of the row
     out(0x1A);
     expectCursorAt(150);
     EXPECT_EQ(cellPicture(frame, 128), kBlank);
