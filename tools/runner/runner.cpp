@@ -75,33 +75,33 @@ int parseCommandLine(int argc, char** argv, Plan& plan, std::FILE* err) {
             arg = arg.substr(0, eq);
             inlineValue = true;
         }
-        const OptionSpec* spec = nullptr;
+        const OptionSpec* option = nullptr;
         for (const auto& o : table) {
-            if (arg == o.name) spec = &o;
+            if (arg == o.name) option = &o;
         }
-        if (!spec) {
+        if (!option) {
             std::fprintf(err, "zanthorel-run: unknown option '%s' (see --help)\n", argv[i]);
             return kExitUsage;
         }
-        if (spec->valueName && !inlineValue) {
+        if (option->valueName && !inlineValue) {
             if (i + 1 >= argc) {
-                std::fprintf(err, "zanthorel-run: %s needs a value: %s %s\n", spec->name, spec->name,
-                             spec->valueName);
+                std::fprintf(err, "zanthorel-run: %s needs a value: %s %s\n", option->name, option->name,
+                             option->valueName);
                 return kExitUsage;
             }
             value = argv[++i];
-        } else if (!spec->valueName && inlineValue) {
-            std::fprintf(err, "zanthorel-run: %s takes no value\n", spec->name);
+        } else if (!option->valueName && inlineValue) {
+            std::fprintf(err, "zanthorel-run: %s takes no value\n", option->name);
             return kExitUsage;
         }
         Action action;
-        action.name = spec->name;
-        const std::string why = spec->check(value, plan, action);
+        action.name = option->name;
+        const std::string why = option->check(value, plan, action);
         if (!why.empty()) {
-            std::fprintf(err, "zanthorel-run: %s: %s\n", spec->name, why.c_str());
+            std::fprintf(err, "zanthorel-run: %s: %s\n", option->name, why.c_str());
             return kExitUsage;
         }
-        if (spec->isAction) plan.actions.push_back(std::move(action));
+        if (option->isAction) plan.actions.push_back(std::move(action));
     }
     for (const auto& action : plan.actions) {
         if (action.name == "--idle" && !keyWaitAddress(plan.config.basic)) {

@@ -50,6 +50,7 @@ struct Runner {
     RunnerHost host{m};
     Peripherals devices{m, currentStartDirectory()};
     std::uint64_t maxCycles = 1000000000ull;
+    std::uint64_t illegalCount = 0;  // illegal opcodes run by the actions
     std::FILE* out = stdout;
     std::FILE* err = stderr;
 
@@ -57,9 +58,9 @@ struct Runner {
         m.host = &host;
         devices.connect();
     }
-    // Cycles plus one per illegal opcode: the measure the bounds apply to.
+    // Cycles plus one per illegal opcode: what the bounds are measured in,
+    // so that a run of illegal opcodes reaches them too.
     std::uint64_t progress() const { return m.totalCycles + illegalCount; }
-    std::uint64_t illegalCount = 0;
 
     // Executes one instruction as a slice of budget 1 would.
     void singleInstruction();
