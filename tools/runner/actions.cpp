@@ -105,14 +105,7 @@ std::string checkUntilPc(std::string_view value, Plan&, Action& a) {
     if (!pc) return "'" + std::string(value) + "' is not an address from 0 to FFFF";
     a.address = *pc;
     a.run = [](Runner& r, const Action& act) {
-        r.host.setPause(false);
-        const std::uint64_t start = r.progress();
-        while (r.m.PC != act.address) {
-            if (r.progress() - start > r.maxCycles) return failBound(r, "--until-pc");
-            r.singleInstruction();
-            if (r.host.paused()) break;
-        }
-        return true;
+        return r.runUntilPc(static_cast<std::uint16_t>(act.address)) || failBound(r, "--until-pc");
     };
     return {};
 }

@@ -85,28 +85,15 @@ std::string checkTypeText(std::string_view value, Plan&, Action& a) {
 }
 
 // --idle: until the firmware waits for a key.
-std::string checkIdle(std::string_view, Plan& p, Action& a) {
-    (void)p;
+std::string checkIdle(std::string_view, Plan&, Action& a) {
     a.run = [](Runner& r, const Action&) {
-        const auto wait = keyWaitAddress(r.m.config.basic);
-        if (!wait) {
-            std::fprintf(r.err, "zanthorel-run: --idle: this BASIC setting has no key-input loop to wait for\n");
-            return false;
-        }
-        r.host.setPause(false);
-        const std::uint64_t start = r.progress();
-        while (r.m.PC != *wait) {
-            if (r.progress() - start > r.maxCycles) {
-                std::fprintf(r.err,
-                             "zanthorel-run: --idle: the firmware did not reach its key-input loop "
-                             "within %" PRIu64 " cycles (--max-cycles)\n",
-                             r.maxCycles);
-                return false;
-            }
-            r.singleInstruction();
-            if (r.host.paused()) break;
-        }
-        return true;
+        // The command line was refused for a BASIC setting without one.
+        if (r.runUntilPc(*keyWaitAddress(r.m.config.basic))) return true;
+        std::fprintf(r.err,
+                     "zanthorel-run: --idle: the firmware did not reach its key-input loop "
+                     "within %" PRIu64 " cycles (--max-cycles)\n",
+                     r.maxCycles);
+        return false;
     };
     return {};
 }

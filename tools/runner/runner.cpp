@@ -36,6 +36,17 @@ void Runner::tickSlice() {
     if (m.totalCycles - before < static_cast<std::uint64_t>(budget)) ++illegalCount;
 }
 
+bool Runner::runUntilPc(std::uint16_t target) {
+    host.setPause(false);
+    const std::uint64_t start = progress();
+    while (m.PC != target) {
+        if (progress() - start > maxCycles) return false;
+        singleInstruction();
+        if (host.paused()) break;
+    }
+    return true;
+}
+
 void printHelp(std::FILE* out) {
     std::fprintf(out,
                  "Usage: zanthorel-run [OPTION]... [ACTION]...\n"

@@ -66,6 +66,10 @@ struct Runner {
     void singleInstruction();
     // One host tick's slice at the configured clock.
     void tickSlice();
+    // Single instructions until PC equals target (tested before each, so it
+    // returns at once when PC is there) or a stop on an illegal opcode.
+    // False when maxCycles ran out first.
+    bool runUntilPc(std::uint16_t target);
 };
 
 // Parses the command line into the machine configuration and the actions.
