@@ -1,12 +1,10 @@
 #include "core/bus.h"
 
+#include "core/firmware_addresses.h"
+
 namespace zan {
 
 namespace {
-// The instruction at 0xCB9D reads the keyboard status; while PC stands just
-// after it, every port read answers 0xC0.
-constexpr std::uint16_t kForcedStatusPc = 0xCBA0;
-constexpr std::uint8_t kForcedStatusValue = 0xC0;
 constexpr std::uint8_t kStrobeByte = 0x3C;
 }  // namespace
 
@@ -20,6 +18,25 @@ std::uint8_t portRead(MachineState& m, int port) {
     }
     if (m.PC == kForcedStatusPc) value = kForcedStatusValue;
     return value;
+}
+
+namespace {
+std::uint8_t peekPort(const MachineState& m, int port) {
+    if (m.PC == kForcedStatusPc) return kForcedStatusValue;
+    switch (port) {
+        case kPortTapeData: return m.devices->peekTapeByte();
+        case kPortPrinterStatus: return 2;
+        case kPortTapeStatus: return 3;
+        default: return m.ports[port & 0x1F];
+    }
+}
+}  // namespace
+
+std::uint8_t peekBus(const MachineState& m, std::uint16_t a) {
+    if (a < m.ramLimit) return m.ram[a];
+    if (a >= 0xC000) return m.romView[a - 0xC000];
+    if ((a & 0xF000) == 0x8000) return peekPort(m, a & 0x1F);
+    return 0x00;
 }
 
 void portWrite(MachineState& m, int port, std::uint8_t value) {

@@ -30,6 +30,10 @@ inline void busWrite(MachineState& m, std::uint32_t address, std::uint32_t value
     }
 }
 
+// What busRead would give, without any effect: no device is driven, no
+// tape byte consumed, the watch left alone. For the debugger's views.
+std::uint8_t peekBus(const MachineState& m, std::uint16_t address);
+
 // Whether the BASIC setting shows ROM at this address (0xC000..0xFFFF).
 bool romWindowVisible(int basicSetting, std::uint16_t address);
 

@@ -1,6 +1,8 @@
 #pragma once
 #include <cstdint>
 
+#include "core/notifications.h"
+
 namespace zan {
 
 // What the machine asks of the devices behind its ports. Every call happens
@@ -11,6 +13,7 @@ public:
     virtual ~MachineDevices() = default;
     virtual void outputCharacter(std::uint8_t code) { (void)code; }  // port 5 strobe
     virtual std::uint8_t readTapeByte() { return 0; }                 // port 9 read
+    virtual std::uint8_t peekTapeByte() const { return 0; }           // port 9, nothing consumed
     virtual void writeTapeByte(std::uint8_t value) { (void)value; }  // port 9 write
     virtual void printByte(std::uint8_t value) { (void)value; }      // port 17 write
     virtual void toggleCursorBlink() {}                               // run-slice cadence
@@ -25,7 +28,7 @@ public:
     virtual ~MachineHost() = default;
     virtual void setPause(bool on) { (void)on; }
     virtual bool paused() const { return false; }
-    virtual void postNotification(int code) { (void)code; }
+    virtual void postNotification(Notification code) { (void)code; }
     virtual void presentFrame() {}
     virtual void refreshStatusBar() {}
 };

@@ -50,7 +50,7 @@ void runSlice(MachineState& m, std::int32_t budget) {
         if (r <= 0) {
             if (m.config.stopOnIllegal) {
                 m.host->setPause(true);
-                m.host->postNotification(kIllegalOpcodeNotification);
+                m.host->postNotification(Notification::IllegalOpcode);
             }
             return;
         }

@@ -11,7 +11,6 @@ inline constexpr std::int32_t kBlinkPeriod = 250000;
 inline constexpr std::int32_t kRefreshTick = 3200;
 inline constexpr std::int32_t kRefreshTicksPerPresent = 16;
 inline constexpr int kTickMilliseconds = 78;
-inline constexpr int kIllegalOpcodeNotification = 35;
 
 // Applies config.basic and config.ram: ROM image and windows, RAM limit,
 // then resets the terminal and rebuilds the key table.

@@ -3,6 +3,8 @@
 #include <string>
 #include <string_view>
 
+#include "core/notifications.h"
+
 namespace zan {
 
 // Language of every text the program shows, as the settings hold it.
@@ -40,7 +42,13 @@ std::string_view messageText(int languageSetting, int number);
 // "%s" is returned unchanged; a number outside the catalogue gives "".
 std::string formatMessage(Language language, int number, std::string_view argument);
 
-// Numbers that other parts of the program refer to.
+// The text of a notification (its catalogue entry).
+inline std::string_view messageText(Language language, Notification code) {
+    return messageText(language, catalogueNumber(code));
+}
+
+// Numbers that other parts of the program refer to; the notifications
+// posted by the machine and its devices are in core/notifications.h.
 enum : int {
     kMsgWindowTitle = 0,        // "%s" = version text
     kMsgAboutCaption = 1,
@@ -59,12 +67,6 @@ enum : int {
     kMsgWindowCreationFailed = 23,
     kMsgFrameBufferFailed = 24,
     kMsgCopyToClipboard = 26,
-    kMsgTapeOpenError = 28,
-    kMsgTapeWriteError = 30,
-    kMsgPrinterWriteError = 37,
-    kMsgIllegalOpcode = 35,
-    kMsgEndOfTape = 40,
-    kMsgTapeWriteProtected = 42,
     kMsgScreenshotSaved = 132,
     kMsgScreenshotLimit = 133,
     kMsgScreenshotError = 134,

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "core/cpu.h"
+#include "core/firmware_addresses.h"
 #include "devices/keyboard.h"
 
 namespace zan {
@@ -71,11 +72,9 @@ bool synchronise(KeyboardSimulation& sim, MachineState& m, std::uint16_t wait,
 }  // namespace
 
 std::optional<SyncAddresses> syncAddresses(int basicVariant) {
-    switch (basicVariant) {
-        case 0: return SyncAddresses{0xDD16, 0xDD29};
-        case 1: return SyncAddresses{0xC9CD, 0xC9C8};
-        default: return std::nullopt;
-    }
+    const FirmwareAddresses* firmware = firmwareAddresses(basicVariant);
+    if (!firmware) return std::nullopt;
+    return SyncAddresses{firmware->keyWait, firmware->keyContinue};
 }
 
 std::optional<std::uint16_t> keyWaitAddress(int basicVariant) {

@@ -1,7 +1,5 @@
 #include "devices/machine_devices.h"
 
-#include "data/messages.h"
-
 namespace zan {
 
 Peripherals::Peripherals(MachineState& machine, const std::string& startDir)
@@ -16,6 +14,11 @@ void Peripherals::outputCharacter(std::uint8_t code) {
 
 std::uint8_t Peripherals::readTapeByte() { return zan::readTapeByte(tape, *machine_.host, tapeView); }
 
+std::uint8_t Peripherals::peekTapeByte() const {
+    if (!tape.tapeLoaded || tape.tapePosition >= tape.tapeLength) return 0;
+    return tape.tapeData[tape.tapePosition];
+}
+
 void Peripherals::writeTapeByte(std::uint8_t value) {
     zan::writeTapeByte(tape, value, *machine_.host, tapeView);
 }
@@ -23,7 +26,7 @@ void Peripherals::writeTapeByte(std::uint8_t value) {
 void Peripherals::printByte(std::uint8_t value) {
     // A lost byte is reported once, when the printer file starts failing.
     const bool ok = zan::printByte(printer, value);
-    if (!ok && !printerFailing_) machine_.host->postNotification(kMsgPrinterWriteError);
+    if (!ok && !printerFailing_) machine_.host->postNotification(Notification::PrinterWriteError);
     printerFailing_ = !ok;
 }
 
@@ -35,7 +38,7 @@ void Peripherals::buildKeyTranslationTable() { zan::buildKeyTranslationTable(key
 
 void Peripherals::reloadTape() {
     lastReload = zan::reloadTape(tape, startDirectory, *machine_.host, tapeView);
-    if (lastReload == TapeResult::SaveFailed) machine_.host->postNotification(kMsgTapeWriteError);
+    if (lastReload == TapeResult::SaveFailed) machine_.host->postNotification(Notification::TapeWriteError);
 }
 
 }  // namespace zan

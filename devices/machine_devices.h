@@ -32,6 +32,7 @@ public:
 
     void outputCharacter(std::uint8_t code) override;
     std::uint8_t readTapeByte() override;
+    std::uint8_t peekTapeByte() const override;
     void writeTapeByte(std::uint8_t value) override;
     void printByte(std::uint8_t value) override;
     void toggleCursorBlink() override;

@@ -8,7 +8,7 @@
 #include <stdexcept>
 #include <system_error>
 
-#include "frontend/file_paths.h"
+#include "devices/file_paths.h"
 
 namespace zan {
 
@@ -98,7 +98,7 @@ std::uint8_t readTapeByte(TapeImage& tape, MachineHost& host, const TapeView& vi
     if (!tape.tapeLoaded) return 0;
     if (tape.tapePosition == tape.tapeLength) {
         ++tape.tapePosition;
-        host.postNotification(kNoteEndOfTape);
+        host.postNotification(Notification::EndOfTape);
     }
     if (tape.tapePosition > tape.tapeLength) return 0;
     std::uint8_t value = tape.tapeData[tape.tapePosition++];
@@ -109,7 +109,7 @@ std::uint8_t readTapeByte(TapeImage& tape, MachineHost& host, const TapeView& vi
 void writeTapeByte(TapeImage& tape, std::uint8_t value, MachineHost& host, const TapeView& view) {
     if (!tape.tapeLoaded) return;
     if (tape.tapeWriteProtected) {
-        host.postNotification(kNoteWriteProtected);
+        host.postNotification(Notification::TapeWriteProtected);
         return;
     }
     if (!makeRoom(tape)) return;
@@ -178,7 +178,7 @@ TapeResult loadTape(TapeImage& tape, bool interactive, const std::string& startD
     emptyUnit(tape);
     tape.tapeDirectory = startDirectory;
     tape.tapeFileName.clear();
-    if (interactive) host.postNotification(kNoteTapeOpenError);
+    if (interactive) host.postNotification(Notification::TapeOpenError);
     contentsShown(host, view);
     return TapeResult::OpenFailed;
 }

@@ -32,10 +32,6 @@ inline constexpr std::size_t kListingMinimumLength = 45;
 inline constexpr std::size_t kListingStride = 500;
 inline constexpr std::size_t kTapeNameMax = 5;
 
-inline constexpr int kNoteTapeOpenError = 28;
-inline constexpr int kNoteEndOfTape = 40;
-inline constexpr int kNoteWriteProtected = 42;
-
 // What the tape window and the menu want to hear about; both may be empty.
 struct TapeView {
     std::function<void()> counterChanged;   // the position moved to show

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstddef>
 
+#include "core/firmware_addresses.h"
 #include "data/character_generator.h"
 
 namespace zan {
@@ -190,7 +191,8 @@ void outputCharacter(VideoTerminal& terminal, FrameBuffer& frame, MachineHost& h
         refreshCursor(terminal, frame);
         return;
     }
-    if (code == 0x7F || (code == 0xFF && basic == kBasic8K)) return;
+    const FirmwareAddresses* firmware = firmwareAddresses(basic);
+    if (code == 0x7F || (code == 0xFF && firmware && firmware->dropsFF)) return;
 
     terminal.savedCell = expandGlyph(code);
     drawCell(frame, terminal.savedCell, terminal.cursorCell);

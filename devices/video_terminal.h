@@ -33,9 +33,6 @@ struct VideoTerminal {
     int blinkPhase = 0;      // 0 cursor shown, 1 hidden
 };
 
-// The basic setting (MachineConfig::basic) for which 0xFF is dropped.
-inline constexpr int kBasic8K = 0;
-
 // Glyph number (0 to 127) that a printable code shows.
 int glyphForCode(std::uint8_t code);
 // Cell picture of glyph g: its rows 0-7, then row 0 again as rows 8-11.

@@ -11,7 +11,7 @@ namespace zan::test {
 
 struct RecordingHost : MachineHost {
     bool pausedFlag = false;
-    std::vector<int> notifications;
+    std::vector<Notification> notifications;
     int presents = 0;
     int statusRefreshes = 0;
     std::vector<std::uint64_t> presentCycles;  // totalCycles at each present
@@ -19,7 +19,7 @@ struct RecordingHost : MachineHost {
 
     void setPause(bool on) override { pausedFlag = on; }
     bool paused() const override { return pausedFlag; }
-    void postNotification(int code) override { notifications.push_back(code); }
+    void postNotification(Notification code) override { notifications.push_back(code); }
     void presentFrame() override {
         ++presents;
         if (machine) presentCycles.push_back(machine->totalCycles);

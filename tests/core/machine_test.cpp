@@ -140,7 +140,7 @@ TEST(Machine, IllegalOpcodeEndsTheSlice) {
         EXPECT_EQ(t.m.PC, 3);
         EXPECT_EQ(t.m.totalCycles, 4u);
         EXPECT_EQ(t.host.pausedFlag, stop);
-        EXPECT_EQ(t.host.notifications, stop ? std::vector<int>{35} : std::vector<int>{});
+        EXPECT_EQ(t.host.notifications, stop ? std::vector<Notification>{Notification::IllegalOpcode} : std::vector<Notification>{});
         runSlice(t.m, 2);
         EXPECT_EQ(t.m.PC, 4);
     }

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "core/machine.h"
+#include "emulator/emulator.h"
 
 namespace {
 
@@ -28,32 +29,37 @@ constexpr std::uint8_t kSubroutine[] = {
     0x39,              // 0147        RTS
 };
 
-std::unique_ptr<zan::MachineState> benchMachine() {
-    auto m = std::make_unique<zan::MachineState>();
-    m->config.basic = 2;  // no ROM: the program runs from RAM
-    zan::hardReset(*m);
-    for (std::size_t i = 0; i < sizeof kProgram; ++i) m->ram[0x0100 + i] = kProgram[i];
-    for (std::size_t i = 0; i < sizeof kSubroutine; ++i) m->ram[0x0140 + i] = kSubroutine[i];
-    m->PC = 0x0100;
-    m->S = 0x01FF;
-    return m;
+// A machine without ROM at 9999 kHz, running the program from RAM. The
+// start directory is never written: nothing here prints or saves.
+std::unique_ptr<zan::Emulator> benchMachine() {
+    auto emu = std::make_unique<zan::Emulator>("");
+    emu->settings().basicVariant = 2;
+    emu->settings().clockRateKHz = 9999;
+    emu->hardReset();
+    zan::MachineState& m = emu->machine();
+    for (std::size_t i = 0; i < sizeof kProgram; ++i) m.ram[0x0100 + i] = kProgram[i];
+    for (std::size_t i = 0; i < sizeof kSubroutine; ++i) m.ram[0x0140 + i] = kSubroutine[i];
+    m.PC = 0x0100;
+    m.S = 0x01FF;
+    return emu;
 }
 
-void BM_RunSliceAt9999kHz(benchmark::State& state) {
-    auto m = benchMachine();
-    const std::int32_t budget = 9999 * zan::kTickMilliseconds;
+void BM_TickAt9999kHz(benchmark::State& state) {
+    auto emu = benchMachine();
+    zan::MachineState* m = &emu->machine();
     const std::uint64_t start = m->totalCycles;
     for (auto _ : state) {
-        zan::runSlice(*m, budget);
+        emu->tick();
         benchmark::DoNotOptimize(m->A);
     }
     state.counters["emulated_MHz"] = benchmark::Counter(
         static_cast<double>(m->totalCycles - start) / 1e6, benchmark::Counter::kIsRate);
 }
-BENCHMARK(BM_RunSliceAt9999kHz)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TickAt9999kHz)->Unit(benchmark::kMillisecond);
 
 void BM_StepLoop(benchmark::State& state) {
-    auto m = benchMachine();
+    auto emu = benchMachine();
+    zan::MachineState* m = &emu->machine();
     const std::uint64_t start = m->totalCycles;
     for (auto _ : state) {
         for (int i = 0; i < 100000; ++i) zan::step(*m);

@@ -91,7 +91,7 @@ std::string checkCycles(std::string_view value, Plan&, Action& a) {
         const std::uint64_t startProgress = r.progress();
         while (r.m.totalCycles - start < act.n) {
             if (r.progress() - startProgress > r.maxCycles) return failBound(r, "--cycles");
-            r.tickSlice();
+            r.tick();
             if (r.host.paused()) break;  // stopped on an illegal opcode
         }
         return true;

@@ -6,8 +6,6 @@
 #include <fstream>
 
 #include "data/keyboard_map.h"
-#include "devices/screen_text.h"
-#include "frontend/screenshot.h"
 #include "tools/runner/actions.h"
 #include "tools/runner/parse.h"
 
@@ -18,15 +16,11 @@ namespace {
 // Types text as the keyboard-simulation window does: ten steps a tick, 40
 // characters a step, and nothing more once the text is finished.
 bool typeText(Runner& r, const std::string& text, const char* what) {
-    KeyboardSimulation& sim = r.devices.simulation;
-    sim.charactersPerStep = kCharactersPerLine;
-    if (!startSimulationWithText(sim, text)) {
-        stopSimulation(sim);
-        return true;  // nothing to type
-    }
-    while (simulationTick(sim, r.m)) {
-        if (sim.waitingCycles > r.maxCycles) {
-            stopSimulation(sim);
+    if (!r.emu.typeText(text, kCharactersPerLine)) return true;  // nothing to type
+    while (r.emu.typing()) {
+        r.tick();
+        if (r.emu.typing() && r.emu.simulation().waitingCycles > r.maxCycles) {
+            r.emu.stopTyping();
             std::fprintf(r.err,
                          "zanthorel-run: %s: the firmware did not come back to its key-input loop "
                          "within %" PRIu64 " cycles (--max-cycles)\n",
@@ -159,7 +153,7 @@ std::string checkKey(std::string_view value, Plan&, Action& a) {
     a.address = static_cast<std::uint32_t>(*code);
     a.length = static_cast<std::uint32_t>(modifierIndex(shift, lctrl, rctrl));
     a.run = [](Runner& r, const Action& act) {
-        r.devices.pressHostKey(static_cast<int>(act.address), static_cast<int>(act.length));
+        r.emu.pressKey(static_cast<int>(act.address), static_cast<int>(act.length));
         return true;
     };
     return {};
@@ -167,7 +161,7 @@ std::string checkKey(std::string_view value, Plan&, Action& a) {
 
 std::string checkBreak(std::string_view, Plan&, Action& a) {
     a.run = [](Runner& r, const Action&) {
-        raiseInterrupt(r.m, 8);
+        r.emu.breakKey();
         return true;
     };
     return {};
@@ -175,7 +169,7 @@ std::string checkBreak(std::string_view, Plan&, Action& a) {
 
 std::string checkPanic(std::string_view, Plan&, Action& a) {
     a.run = [](Runner& r, const Action&) {
-        programReset(r.m);
+        r.emu.programReset();
         return true;
     };
     return {};
@@ -183,7 +177,7 @@ std::string checkPanic(std::string_view, Plan&, Action& a) {
 
 std::string checkScreenText(std::string_view, Plan&, Action& a) {
     a.run = [](Runner& r, const Action&) {
-        std::fputs(screenTextBlock(r.devices.frame, r.devices.terminal).c_str(), r.out);
+        std::fputs(r.emu.screenText().c_str(), r.out);
         return true;
     };
     return {};
@@ -193,7 +187,7 @@ std::string checkScreenshot(std::string_view value, Plan&, Action& a) {
     if (value.empty()) return "needs a file name";
     a.text = std::string(value);
     a.run = [](Runner& r, const Action& act) {
-        if (writeScreenshotBmp(r.devices.frame, act.text)) return true;
+        if (r.emu.saveScreenshot(act.text).kind == ScreenshotResult::Saved) return true;
         std::fprintf(r.err, "zanthorel-run: --screenshot: cannot write '%s': %s\n", act.text.c_str(),
                      std::strerror(errno));
         return false;

@@ -11,12 +11,12 @@
 
 namespace zan::runner {
 
-void RunnerHost::postNotification(int code) {
-    std::string text(messageText(language, code));
-    if (code == kIllegalOpcodeNotification) {
+void RunnerHost::postNotification(Notification code) {
+    std::string text(messageText(languageFromSetting(language), code));
+    if (code == Notification::IllegalOpcode) {
         const auto at = static_cast<std::uint16_t>(machine_.PC - 1);
         char detail[48];
-        std::snprintf(detail, sizeof detail, " %02x at %04x", busRead(machine_, at), at);
+        std::snprintf(detail, sizeof detail, " %02x at %04x", peekBus(machine_, at), at);
         text += detail;
         illegalStop = true;
     }
@@ -29,11 +29,11 @@ void Runner::singleInstruction() {
     if (m.totalCycles == before) ++illegalCount;
 }
 
-void Runner::tickSlice() {
-    const std::int32_t budget = tickBudget(m.config);
+void Runner::tick() {
     const std::uint64_t before = m.totalCycles;
-    runSlice(m, budget);
-    if (m.totalCycles - before < static_cast<std::uint64_t>(budget)) ++illegalCount;
+    const TickKind kind = emu.tick();
+    if (kind == TickKind::Ran && m.totalCycles - before < static_cast<std::uint64_t>(tickBudget(m.config)))
+        ++illegalCount;
 }
 
 bool Runner::runUntilPc(std::uint16_t target) {
@@ -124,16 +124,22 @@ int parseCommandLine(int argc, char** argv, Plan& plan, std::FILE* err) {
 }
 
 int runPlan(Plan& plan) {
-    auto runner = std::make_unique<Runner>();
-    Runner& r = *runner;
-    r.m.config = plan.config;
-    r.maxCycles = plan.maxCycles;
-    r.host.language = plan.language;
+    FirmwareImages firmware = builtinFirmware();
     if (plan.hasRom) {
         const auto* image = reinterpret_cast<const std::uint8_t*>(plan.romFile.data());
-        if (plan.config.basic == 0) r.m.firmware.basic8k = image;
-        else r.m.firmware.basic14k = image;
+        if (plan.config.basic == 0) firmware.basic8k = image;
+        else firmware.basic14k = image;
     }
+    auto runner = std::make_unique<Runner>(firmware);
+    Runner& r = *runner;
+    SettingsRecord& settings = r.emu.settings();
+    settings.basicVariant = plan.config.basic;
+    settings.ramSetting = plan.config.ram;
+    settings.clockRateKHz = plan.config.clockKHz;
+    settings.stopOnInvalidOpcode = plan.config.stopOnIllegal ? 1 : 0;
+    settings.language = plan.language;
+    r.maxCycles = plan.maxCycles;
+    r.host.language = plan.language;
 
     std::ofstream transcript;
     if (!plan.transcriptPath.empty()) {
@@ -143,22 +149,17 @@ int runPlan(Plan& plan) {
                          plan.transcriptPath.c_str(), std::strerror(errno));
             return kExitUsage;
         }
-        r.devices.outputObserver = [&transcript](std::uint8_t c) { transcript.put(static_cast<char>(c)); };
+        r.emu.setOutputObserver([&transcript](std::uint8_t c) { transcript.put(static_cast<char>(c)); });
     }
 
+    r.emu.hardReset();
     if (!plan.tapePath.empty()) {
         // As the tape window's Load: a new name gives a blank tape.
-        if (!std::filesystem::exists(plan.tapePath)) std::ofstream(plan.tapePath, std::ios::binary);
-        const TapePathParts parts = splitTapePath(plan.tapePath, r.devices.startDirectory);
-        r.devices.tape.tapeDirectory = parts.directory;
-        r.devices.tape.tapeFileName = parts.fileName;
-        r.devices.tape.tapeWriteProtected = !plan.tapeWritable;
-    }
-
-    hardReset(r.m);
-    if (!plan.tapePath.empty() && !r.devices.tape.tapeLoaded) {
-        std::fprintf(r.err, "zanthorel-run: --tape: cannot open '%s'\n", plan.tapePath.c_str());
-        return kExitUsage;
+        if (r.emu.loadTape(plan.tapePath) != TapeResult::Ok) {
+            std::fprintf(r.err, "zanthorel-run: --tape: cannot open '%s'\n", plan.tapePath.c_str());
+            return kExitUsage;
+        }
+        r.emu.setTapeWriteProtected(!plan.tapeWritable);
     }
 
     int status = kExitOk;
@@ -170,9 +171,9 @@ int runPlan(Plan& plan) {
     }
     if (status == kExitOk && r.host.illegalStop) status = kExitRunFailed;
 
-    if (r.devices.tape.tapeLoaded && saveTape(r.devices.tape) == TapeResult::SaveFailed) {
+    if (r.emu.tape().tapeLoaded && r.emu.saveTape() == TapeResult::SaveFailed) {
         std::fprintf(r.err, "zanthorel-run: cannot write the tape back to '%s': %s\n",
-                     r.devices.tape.path().c_str(), std::strerror(errno));
+                     r.emu.tape().path().c_str(), std::strerror(errno));
         status = kExitRunFailed;
     }
     if (transcript.is_open()) {

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "core/machine.h"
-#include "devices/machine_devices.h"
-#include "frontend/file_paths.h"
+#include "emulator/emulator.h"
+#include "emulator/start_directory.h"
 
 namespace zan::runner {
 
@@ -20,16 +20,16 @@ inline constexpr int kExitUsage = 2;
 // The host side of the machine for a run without a window.
 class RunnerHost : public MachineHost {
 public:
-    explicit RunnerHost(MachineState& m) : machine_(m) {}
+    explicit RunnerHost(const MachineState& m) : machine_(m) {}
     void setPause(bool on) override { paused_ = on; }
     bool paused() const override { return paused_; }
-    void postNotification(int code) override;
+    void postNotification(Notification code) override;
 
     int language = 1;  // the catalogue language of the warnings printed
     bool illegalStop = false;  // a stop on an illegal opcode happened
 
 private:
-    MachineState& machine_;
+    const MachineState& machine_;
     bool paused_ = false;
 };
 
@@ -46,26 +46,23 @@ struct Action {
 };
 
 struct Runner {
-    MachineState m;
+    Emulator emu;
+    MachineState& m = emu.machine();
     RunnerHost host{m};
-    Peripherals devices{m, currentStartDirectory()};
     std::uint64_t maxCycles = 1000000000ull;
     std::uint64_t illegalCount = 0;  // illegal opcodes run by the actions
     std::FILE* out = stdout;
     std::FILE* err = stderr;
 
-    Runner() {
-        m.host = &host;
-        devices.connect();
-    }
+    explicit Runner(FirmwareImages firmware) : emu(currentStartDirectory(), firmware) { emu.setHost(&host); }
     // Cycles plus one per illegal opcode: what the bounds are measured in,
     // so that a run of illegal opcodes reaches them too.
     std::uint64_t progress() const { return m.totalCycles + illegalCount; }
 
     // Executes one instruction as a slice of budget 1 would.
     void singleInstruction();
-    // One host tick's slice at the configured clock.
-    void tickSlice();
+    // One host tick, as the desktop program's timer gives it.
+    void tick();
     // Single instructions until PC equals target (tested before each, so it
     // returns at once when PC is there) or a stop on an illegal opcode.
     // False when maxCycles ran out first.

@@ -2,8 +2,8 @@
 
 #include <random>
 
-#include "frontend/settings_file.h"
-#include "storage_fixture.h"
+#include "emulator/settings_file.h"
+#include "temp_dir.h"
 
 namespace zan {
 namespace {

@@ -1,7 +1,7 @@
 // The runner's device actions: screen, typing, keys, tape, transcript.
 #include <gtest/gtest.h>
 
-#include "keyboard/key_loop_rom.h"
+#include "devices/key_loop_rom.h"
 #include "run_tool.h"
 
 namespace zan::test {

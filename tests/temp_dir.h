@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "core/hooks.h"
-#include "frontend/file_paths.h"
+#include "devices/file_paths.h"
 
 namespace zan::test {
 
@@ -59,10 +59,10 @@ inline std::vector<std::string> namesIn(const std::filesystem::path& folder) {
 }
 
 // A host that remembers what the devices told it.
-struct RecordingHost : MachineHost {
-    std::vector<int> notes;
+struct NoteHost : MachineHost {
+    std::vector<Notification> notes;
     int statusRefreshes = 0;
-    void postNotification(int code) override { notes.push_back(code); }
+    void postNotification(Notification code) override { notes.push_back(code); }
     void refreshStatusBar() override { ++statusRefreshes; }
 };
 

@@ -1,8 +1,8 @@
-#include "frontend/settings_file.h"
+#include "emulator/settings_file.h"
 
 #include <fstream>
 
-#include "frontend/file_paths.h"
+#include "devices/file_paths.h"
 
 namespace zan {
 

@@ -1,9 +1,9 @@
-#include "frontend/screenshot.h"
+#include "emulator/screenshot.h"
 
 #include <filesystem>
 #include <system_error>
 
-#include "frontend/file_paths.h"
+#include "devices/file_paths.h"
 
 namespace zan {
 

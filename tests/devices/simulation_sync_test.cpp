@@ -5,7 +5,7 @@
 
 #include "core/machine.h"
 #include "devices/keyboard_simulation.h"
-#include "keyboard/key_loop_rom.h"
+#include "devices/key_loop_rom.h"
 
 namespace zan {
 namespace {

@@ -1,19 +1,12 @@
 #include <gtest/gtest.h>
 
-#include "frontend/file_paths.h"
-#include "storage_fixture.h"
+#include "devices/file_paths.h"
+#include "temp_dir.h"
 
 namespace zan {
 namespace {
 
 using test::TempDir;
-
-TEST(StartDirectory, IsTheCurrentDirectoryWithASeparator) {
-    const std::string start = currentStartDirectory();
-    ASSERT_FALSE(start.empty());
-    EXPECT_EQ(start.back(), kPathSeparator);
-    EXPECT_TRUE(std::filesystem::equivalent(start, std::filesystem::current_path()));
-}
 
 TEST(SplitTapePath, CutsAtTheLastSeparator) {
     const std::string s(1, kPathSeparator);

@@ -1,4 +1,4 @@
-#include "frontend/file_paths.h"
+#include "devices/file_paths.h"
 
 #include <fstream>
 #include <system_error>
@@ -6,15 +6,6 @@
 namespace zan {
 
 namespace fs = std::filesystem;
-
-std::string currentStartDirectory() {
-    std::error_code ec;
-    fs::path here = fs::current_path(ec);
-    if (ec || here.empty()) return {};
-    std::string text = here.string();
-    if (text.back() != kPathSeparator) text += kPathSeparator;
-    return text;
-}
 
 TapePathParts splitTapePath(const std::string& path, const std::string& startDirectory) {
     std::size_t cut = path.rfind(kPathSeparator);

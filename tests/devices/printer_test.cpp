@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "devices/printer.h"
-#include "storage_fixture.h"
+#include "temp_dir.h"
 
 namespace zan {
 namespace {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "frontend/screenshot.h"
-#include "storage_fixture.h"
+#include "emulator/screenshot.h"
+#include "temp_dir.h"
 
 namespace zan {
 namespace {

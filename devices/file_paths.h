@@ -10,12 +10,6 @@ namespace zan {
 // The host's folder separator; every folder text we keep ends with it.
 inline constexpr char kPathSeparator = static_cast<char>(std::filesystem::path::preferred_separator);
 
-// The current directory followed by one separator. The application takes it
-// once at start and keeps it: the settings file, the printer file and the
-// automatic screenshots live there. Empty if the current directory is unknown
-// (files then land wherever the process happens to be).
-std::string currentStartDirectory();
-
 // A tape path cut at its last separator: folder (with the separator) and name.
 struct TapePathParts {
     std::string directory;

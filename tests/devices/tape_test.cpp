@@ -3,12 +3,12 @@
 #include <numeric>
 
 #include "devices/tape.h"
-#include "storage_fixture.h"
+#include "temp_dir.h"
 
 namespace zan {
 namespace {
 
-using test::RecordingHost;
+using test::NoteHost;
 using test::TempDir;
 
 std::vector<std::uint8_t> counting(std::size_t n) {
@@ -21,7 +21,7 @@ std::vector<std::uint8_t> counting(std::size_t n) {
 struct MountedTape {
     TempDir tmp;
     TapeImage tape;
-    RecordingHost host;
+    NoteHost host;
     int counterRefreshes = 0;
     int contentRefreshes = 0;
     TapeView view{[this] { ++counterRefreshes; }, [this] { ++contentRefreshes; }};
@@ -61,7 +61,7 @@ TEST(TapeRead, EndOfTapeWarnsOnceUntilThePositionMoves) {
     EXPECT_TRUE(m.host.notes.empty());
 
     EXPECT_EQ(readTapeByte(m.tape, m.host), 0);
-    EXPECT_EQ(m.host.notes, std::vector<int>{kNoteEndOfTape});
+    EXPECT_EQ(m.host.notes, std::vector<Notification>{Notification::EndOfTape});
     EXPECT_EQ(readTapeByte(m.tape, m.host), 0);
     EXPECT_EQ(readTapeByte(m.tape, m.host), 0);
     EXPECT_EQ(m.host.notes.size(), 1u);
@@ -145,7 +145,7 @@ TEST(TapeWrite, AfterAReadPastTheEndTheSkippedByteIsZero) {
 TEST(TapeWrite, ProtectedTapeDropsEveryByteAndWarnsEachTime) {
     MountedTape m(counting(50), /*writable=*/false);
     for (int i = 0; i < 3; ++i) writeTapeByte(m.tape, 0x55, m.host);
-    EXPECT_EQ(m.host.notes, (std::vector<int>{kNoteWriteProtected, kNoteWriteProtected, kNoteWriteProtected}));
+    EXPECT_EQ(m.host.notes, (std::vector<Notification>{Notification::TapeWriteProtected, Notification::TapeWriteProtected, Notification::TapeWriteProtected}));
     EXPECT_FALSE(m.tape.tapeModified);
     EXPECT_EQ(m.tape.tapePosition, 0u);
     EXPECT_EQ(m.inMemory(), counting(50));
@@ -155,7 +155,7 @@ TEST(TapeWrite, ProtectedTapeDropsEveryByteAndWarnsEachTime) {
 
 TEST(TapeWrite, WithoutATapeReadsGiveZeroAndWritesVanishSilently) {
     TapeImage tape;
-    RecordingHost host;
+    NoteHost host;
     tape.tapeWriteProtected = false;
     writeTapeByte(tape, 0x42, host);
     EXPECT_EQ(readTapeByte(tape, host), 0);
@@ -300,7 +300,7 @@ TEST(TapeSave, ReplacesTheFileInOnePiece) {
 TEST(TapeLoadInteractive, NewNameGivesABlankTapeAndCancelLeavesNone) {
     TempDir tmp;
     TapeImage tape;
-    RecordingHost host;
+    NoteHost host;
     int asked = 0;
     std::string startFolderSeen;
     auto choose = [&](const std::string& folder) -> std::optional<std::string> {
@@ -340,13 +340,13 @@ TEST(TapeLoadInteractive, UnopenableChoiceWarnsAndLeavesNoTape) {
     for (const std::string& choice : choices) {
         SCOPED_TRACE(choice);
         TapeImage tape;
-        RecordingHost host;
+        NoteHost host;
         auto choose = [&](const std::string&) -> std::optional<std::string> { return choice; };
         EXPECT_EQ(loadTape(tape, true, tmp.dir(), host, choose), TapeResult::OpenFailed);
         EXPECT_FALSE(tape.tapeLoaded);
         EXPECT_EQ(tape.tapeDirectory, tmp.dir());
         EXPECT_TRUE(tape.tapeFileName.empty());
-        EXPECT_EQ(host.notes, std::vector<int>{kNoteTapeOpenError});
+        EXPECT_EQ(host.notes, std::vector<Notification>{Notification::TapeOpenError});
     }
     EXPECT_TRUE(std::filesystem::is_directory(tmp.file("folder.k7")));
 }
@@ -386,7 +386,7 @@ TEST(TapeBadInput, EmptyHugeAndDeeplyPlacedTapes) {
         std::vector<std::uint8_t> bytes = counting(c.size);
         test::writeBytes(c.folder + "big.k7", bytes);
         TapeImage tape;
-        RecordingHost host;
+        NoteHost host;
         tape.tapeDirectory = c.folder;
         tape.tapeFileName = "big.k7";
         ASSERT_EQ(loadTape(tape, false, tmp.dir(), host), TapeResult::Ok);

@@ -1,0 +1,139 @@
+#include "emulator/emulator.h"
+
+#include <filesystem>
+#include <system_error>
+#include <utility>
+
+#include "core/bus.h"
+#include "core/machine.h"
+#include "devices/keyboard.h"
+#include "devices/screen_text.h"
+#include "emulator/screenshot.h"
+
+namespace zan {
+
+namespace {
+constexpr int kBreakVectorOffset = 8;  // the interrupt vector at 0xFFF8
+}
+
+Emulator::Emulator(std::string startDirectory, FirmwareImages firmware)
+    : startDirectory_(std::move(startDirectory)), devices_(machine_, startDirectory_) {
+    machine_.firmware = firmware;
+    devices_.connect();
+}
+
+void Emulator::setHost(MachineHost* host) { machine_.host = host ? host : &noHost(); }
+
+bool Emulator::readSettings() { return readSettingsFile(settings_, devices_.tape, startDirectory_); }
+
+bool Emulator::writeSettings() const { return writeSettingsFile(settings_, devices_.tape, startDirectory_); }
+
+ShutDownResult Emulator::shutDown() {
+    ShutDownResult result;
+    result.settingsWritten = writeSettings();
+    result.tape = saveTape();
+    devices_.printer.file.close();
+    return result;
+}
+
+void Emulator::applyRunSettings() {
+    machine_.config.clockKHz = settings_.clockRateKHz;
+    machine_.config.stopOnIllegal = settings_.stopOnInvalidOpcode != 0;
+}
+
+TickKind Emulator::tick() {
+    applyRunSettings();
+    if (simulationTick(devices_.simulation, machine_)) return TickKind::Typing;
+    if (machine_.host->paused()) {
+        machine_.host->presentFrame();
+        return TickKind::Presented;
+    }
+    runSlice(machine_, tickBudget(machine_.config));
+    return TickKind::Ran;
+}
+
+TapeResult Emulator::hardReset() {
+    machine_.config.basic = settings_.basicVariant;
+    machine_.config.ram = settings_.ramSetting;
+    applyRunSettings();
+    zan::hardReset(machine_);
+    return devices_.lastReload;
+}
+
+void Emulator::programReset() { zan::programReset(machine_); }
+
+void Emulator::breakKey() { raiseInterrupt(machine_, kBreakVectorOffset); }
+
+void Emulator::pressKey(int hostKey, int modifier) { devices_.pressHostKey(hostKey, modifier); }
+
+bool Emulator::typeText(std::string_view text, int charactersPerStep) {
+    devices_.simulation.charactersPerStep = charactersPerStep;
+    if (startSimulationWithText(devices_.simulation, text)) return true;
+    stopSimulation(devices_.simulation);
+    return false;
+}
+
+bool Emulator::typeFile(const std::string& path, int charactersPerStep) {
+    devices_.simulation.charactersPerStep = charactersPerStep;
+    if (startSimulationWithFile(devices_.simulation, path)) return true;
+    stopSimulation(devices_.simulation);
+    return false;
+}
+
+void Emulator::stopTyping() { stopSimulation(devices_.simulation); }
+
+std::vector<std::string> Emulator::screenRows() const { return zan::screenText(devices_.frame, devices_.terminal); }
+
+std::string Emulator::screenText() const { return screenTextBlock(devices_.frame, devices_.terminal); }
+
+void Emulator::setOutputObserver(std::function<void(std::uint8_t)> observer) {
+    devices_.outputObserver = std::move(observer);
+}
+
+ScreenshotResult Emulator::saveScreenshot(const std::string& path) const {
+    if (writeScreenshotBmp(devices_.frame, path)) return {ScreenshotResult::Saved, path};
+    return {ScreenshotResult::WriteFailed, path};
+}
+
+ScreenshotResult Emulator::quickScreenshot() const {
+    const std::optional<std::string> name = nextScreenshotName(startDirectory_, ".bmp");
+    if (!name) return {ScreenshotResult::NoFreeName, {}};
+    return saveScreenshot(*name);
+}
+
+TapeResult Emulator::loadTape(const std::string& path) {
+    // The tape keeps its folder and name apart, so a bare name needs its folder.
+    std::error_code ec;
+    const std::filesystem::path absolute = std::filesystem::absolute(path, ec);
+    const std::string full = ec ? path : absolute.string();
+    return loadTape([&full](const std::string&) { return std::optional<std::string>(full); });
+}
+
+TapeResult Emulator::loadTape(const TapeFileChooser& choose) {
+    return zan::loadTape(devices_.tape, true, startDirectory_, *machine_.host, choose, devices_.tapeView);
+}
+
+TapeResult Emulator::unloadTape() { return zan::unloadTape(devices_.tape, *machine_.host, devices_.tapeView); }
+
+TapeResult Emulator::saveTape() { return zan::saveTape(devices_.tape); }
+
+void Emulator::setTapePosition(std::int64_t position) {
+    zan::setTapePosition(devices_.tape, position, *machine_.host, devices_.tapeView);
+}
+
+void Emulator::setTapeWriteProtected(bool on) {
+    devices_.tape.tapeWriteProtected = on;
+    machine_.host->refreshStatusBar();
+}
+
+std::vector<std::string> Emulator::tapeListing() const { return zan::tapeListing(devices_.tape); }
+
+void Emulator::setTapeView(TapeView view) { devices_.tapeView = std::move(view); }
+
+Registers Emulator::registers() const {
+    return {machine_.A, machine_.B, machine_.X, machine_.S, machine_.PC, machine_.CC};
+}
+
+std::uint8_t Emulator::peek(std::uint16_t address) const { return peekBus(machine_, address); }
+
+}  // namespace zan

@@ -1,0 +1,214 @@
+// The Emulator as a host drives it: ticks, resets from the settings, the
+// devices' failures reported through the host, and the shut-down.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "core/bus.h"
+#include "core/firmware_addresses.h"
+#include "devices/key_loop_rom.h"
+#include "emulator/emulator.h"
+#include "temp_dir.h"
+
+namespace zan {
+namespace {
+
+using test::KeyLoopRom;
+using test::TempDir;
+
+struct Host : MachineHost {
+    bool pausedFlag = false;
+    int presents = 0;
+    std::vector<Notification> notes;
+    void setPause(bool on) override { pausedFlag = on; }
+    bool paused() const override { return pausedFlag; }
+    void postNotification(Notification code) override { notes.push_back(code); }
+    void presentFrame() override { ++presents; }
+};
+
+// An emulator on the stand-in key-loop firmware (14K addresses), started.
+struct Started {
+    TempDir tmp;
+    KeyLoopRom rom{SyncAddresses{kBasic14kAddresses.keyWait, kBasic14kAddresses.keyContinue}};
+    Emulator emu{tmp.dir(), FirmwareImages{rom.data(), rom.data()}};
+    Host host;
+    Started() {
+        emu.setHost(&host);
+        emu.hardReset();
+    }
+    std::uint64_t cycles() const { return emu.machine().totalCycles; }
+};
+
+TEST(EmulatorTick, RunsOneSliceAtTheClockOrOnlyPresentsWhenPaused) {
+    Started s;
+    struct Case {
+        int clockKHz;
+        bool paused;
+        TickKind kind;
+        std::uint64_t cycles;  // at least; a slice ends inside its last instruction
+    };
+    for (const Case& c : {Case{1000, false, TickKind::Ran, 78000}, Case{100, false, TickKind::Ran, 7800},
+                          Case{9999, true, TickKind::Presented, 0}}) {
+        s.emu.settings().clockRateKHz = c.clockKHz;  // taken at the next tick
+        s.host.pausedFlag = c.paused;
+        s.host.presents = 0;
+        const std::uint64_t before = s.cycles();
+        EXPECT_EQ(s.emu.tick(), c.kind) << c.clockKHz;
+        EXPECT_GE(s.cycles() - before, c.cycles);
+        EXPECT_LE(s.cycles() - before, c.cycles + 11);
+        if (c.paused) {
+            EXPECT_EQ(s.host.presents, 1);
+        }
+    }
+}
+
+TEST(EmulatorTick, TypingTakesTheTickEvenWhenPausedTenLinesATick) {
+    Started s;
+    s.host.pausedFlag = true;
+    std::string text;
+    for (int line = 0; line < 12; ++line) text += static_cast<char>('A' + line) + std::string("\r");
+    ASSERT_TRUE(s.emu.typeText(text));
+    EXPECT_EQ(s.emu.tick(), TickKind::Typing);
+    // Ten steps of one line each; the tenth line's return waits in port 6.
+    EXPECT_EQ(test::keysReceived(s.emu.machine()).size(), 19u);
+    EXPECT_EQ(s.emu.machine().ports[kPortKeyCode], 0x0D);
+    // The last two lines and the end of the text; then the tick goes on as
+    // any tick does, and a paused machine is only presented.
+    EXPECT_EQ(s.emu.tick(), TickKind::Presented);
+    EXPECT_FALSE(s.emu.typing());
+    s.host.pausedFlag = false;
+    EXPECT_EQ(s.emu.tick(), TickKind::Ran);
+    const auto keys = test::keysReceived(s.emu.machine());
+    EXPECT_EQ(std::string(keys.begin(), keys.end()), text);
+}
+
+TEST(EmulatorTick, NothingToTypeStartsNoTyping) {
+    Started s;
+    EXPECT_FALSE(s.emu.typeText(""));
+    EXPECT_FALSE(s.emu.typeFile(s.tmp.file("missing.txt")));
+    EXPECT_FALSE(s.emu.typing());
+    EXPECT_EQ(s.emu.tick(), TickKind::Ran);
+}
+
+TEST(EmulatorReset, HardResetAppliesTheChangedSettings) {
+    TempDir tmp;
+    std::vector<std::uint8_t> image8(kRomImageSize, 0), image14(kRomImageSize, 0);
+    image8[0x3FFE] = 0xD1;  // 8K reset vector 0xD123 (0xFFFE lies in the 8K window)
+    image8[0x3FFF] = 0x23;
+    image14[0x3FFE] = 0xE4;
+    image14[0x3FFF] = 0x56;
+    Emulator emu(tmp.dir(), FirmwareImages{image8.data(), image14.data()});
+    emu.hardReset();
+    EXPECT_EQ(emu.registers().PC, 0xE456);
+    EXPECT_EQ(emu.machine().ramLimit, 0x8000);
+
+    emu.settings().basicVariant = 0;
+    emu.settings().ramSetting = 0;
+    emu.machine().ram[0x0100] = 0x55;
+    emu.tick();  // RAM and BASIC wait for the hard reset
+    EXPECT_EQ(emu.machine().ramLimit, 0x8000);
+    emu.hardReset();
+    EXPECT_EQ(emu.registers().PC, 0xD123);
+    EXPECT_EQ(emu.registers().CC, 0xD0);
+    EXPECT_EQ(emu.machine().ramLimit, 0x4000);
+    EXPECT_EQ(emu.peek(0x0100), 0x00);
+    EXPECT_EQ(emu.peek(0x4000), 0x00) << "no RAM above 16K";
+}
+
+TEST(EmulatorReset, ProgramResetAndBreakGoThroughTheirVectors) {
+    TempDir tmp;
+    std::vector<std::uint8_t> image(kRomImageSize, 0);
+    image[0x3FF8] = 0xC8;  // break 0xC811 (the 14K window starts at 0xC800)
+    image[0x3FF9] = 0x11;
+    image[0x3FFC] = 0xC8;  // program reset 0xC822
+    image[0x3FFD] = 0x22;
+    Emulator emu(tmp.dir(), FirmwareImages{image.data(), image.data()});
+    emu.hardReset();
+    emu.machine().S = 0x01FF;
+    emu.machine().PC = 0x0100;
+    emu.breakKey();
+    EXPECT_EQ(emu.registers().PC, 0x0100) << "masked: CC.I is set after the hard reset";
+    emu.machine().CC = 0xC0;
+    emu.breakKey();
+    EXPECT_EQ(emu.registers().PC, 0xC811);
+    EXPECT_EQ(emu.registers().S, 0x01FF - 7);
+    emu.programReset();
+    EXPECT_EQ(emu.registers().PC, 0xC822);
+}
+
+TEST(EmulatorDevices, APrinterThatCannotWriteIsReportedOnce) {
+    TempDir tmp;
+    Emulator emu(tmp.dir() + "no-such-folder" + kPathSeparator);
+    Host host;
+    emu.setHost(&host);
+    emu.hardReset();
+    for (char c : std::string("AB\rCD\r")) busWrite(emu.machine(), 0x8011, static_cast<std::uint8_t>(c));
+    EXPECT_EQ(host.notes, std::vector<Notification>{Notification::PrinterWriteError});
+}
+
+TEST(EmulatorDevices, AFailedTapeWriteBackAtResetKeepsTheRecording) {
+    TempDir tmp;
+    Emulator emu(tmp.dir());
+    Host host;
+    emu.setHost(&host);
+    emu.hardReset();
+    ASSERT_EQ(emu.loadTape(tmp.file("t.k7")), TapeResult::Ok);
+    emu.setTapeWriteProtected(false);
+    for (std::uint8_t b : {0x54, 0x5A, 0x41}) busWrite(emu.machine(), 0x8009, b);
+    // A file nobody may write is never replaced, not even by root.
+    std::filesystem::permissions(tmp.file("t.k7"), std::filesystem::perms::owner_read);
+
+    EXPECT_EQ(emu.hardReset(), TapeResult::SaveFailed);
+    EXPECT_EQ(host.notes, std::vector<Notification>{Notification::TapeWriteError});
+    EXPECT_TRUE(emu.tape().tapeLoaded);
+    EXPECT_TRUE(emu.tape().tapeModified);
+    EXPECT_EQ(emu.tape().tapeLength, 3u);
+    EXPECT_EQ(emu.tape().tapePosition, 0u) << "rewound all the same";
+    EXPECT_TRUE(test::readBytes(tmp.file("t.k7")).empty());
+}
+
+TEST(EmulatorInspection, PeekHasNoEffect) {
+    TempDir tmp;
+    test::writeBytes(tmp.file("t.k7"), {0x11, 0x22});
+    Emulator emu(tmp.dir());
+    emu.hardReset();
+    ASSERT_EQ(emu.loadTape(tmp.file("t.k7")), TapeResult::Ok);
+    emu.machine().watchAddress = 0x8009;
+    EXPECT_EQ(emu.peek(0x8009), 0x11);
+    EXPECT_EQ(emu.peek(0x8009), 0x11);
+    EXPECT_EQ(emu.tape().tapePosition, 0u);
+    EXPECT_EQ(emu.machine().watchState, 0);
+    EXPECT_EQ(emu.peek(0x8008), 3) << "tape status";
+    EXPECT_EQ(emu.peek(0x8010), 2) << "printer status";
+    emu.machine().PC = 0xCBA0;
+    EXPECT_EQ(emu.peek(0x8007), 0xC0);
+    EXPECT_EQ(busRead(emu.machine(), 0x8009), 0xC0) << "a real read consumes the byte";
+    EXPECT_EQ(emu.tape().tapePosition, 1u);
+}
+
+TEST(EmulatorShutDown, WritesSettingsTapeAndThePrintersUnfinishedLine) {
+    TempDir tmp;
+    {
+        Emulator emu(tmp.dir());
+        emu.hardReset();
+        emu.settings().clockRateKHz = 2000;
+        ASSERT_EQ(emu.loadTape(tmp.file("t.k7")), TapeResult::Ok);
+        emu.setTapeWriteProtected(false);
+        busWrite(emu.machine(), 0x8009, 0x42);
+        for (char c : std::string("LINE\rHALF")) busWrite(emu.machine(), 0x8011, static_cast<std::uint8_t>(c));
+        const ShutDownResult done = emu.shutDown();
+        EXPECT_TRUE(done.settingsWritten);
+        EXPECT_EQ(done.tape, TapeResult::Ok);
+        const auto printed = test::readBytes(tmp.file("zanthorel-printer.txt"));
+        EXPECT_EQ(std::string(printed.begin(), printed.end()), "LINE\rHALF");
+    }
+    EXPECT_EQ(test::readBytes(tmp.file("t.k7")), std::vector<std::uint8_t>{0x42});
+    Emulator next(tmp.dir());
+    EXPECT_TRUE(next.readSettings());
+    EXPECT_EQ(next.settings().clockRateKHz, 2000);
+    EXPECT_EQ(next.tape().path(), tmp.file("t.k7"));
+    EXPECT_FALSE(next.tape().tapeWriteProtected);
+}
+
+}  // namespace
+}  // namespace zan

@@ -1,0 +1,19 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "devices/file_paths.h"
+#include "emulator/start_directory.h"
+
+namespace zan {
+namespace {
+
+TEST(StartDirectory, IsTheCurrentDirectoryWithASeparator) {
+    const std::string start = currentStartDirectory();
+    ASSERT_FALSE(start.empty());
+    EXPECT_EQ(start.back(), kPathSeparator);
+    EXPECT_TRUE(std::filesystem::equivalent(start, std::filesystem::current_path()));
+}
+
+}  // namespace
+}  // namespace zan
