@@ -5,6 +5,7 @@
 
 #include "core/bus.h"
 #include "core/opcodes.h"
+#include "debugger/memory_peek.h"
 
 namespace zan {
 
@@ -17,7 +18,7 @@ void padTo(char* line, std::size_t& length, std::size_t width) {
 
 }  // namespace
 
-std::int32_t disassembleInstruction(MachineState& m, char* line, std::int32_t address) {
+std::int32_t disassembleInstruction(MachineState& m, char* line, std::int32_t address, MemoryRead read) {
     std::size_t length = 0;
     auto append = [&](const char* text) {
         const std::size_t n = std::strlen(text);
@@ -27,7 +28,8 @@ std::int32_t disassembleInstruction(MachineState& m, char* line, std::int32_t ad
     };
     char field[16];
     auto readByte = [&](std::int32_t offset) {
-        const std::uint8_t b = busRead(m, static_cast<std::uint32_t>(address + offset) & 0xFFFF);
+        const std::uint32_t at = static_cast<std::uint32_t>(address + offset) & 0xFFFF;
+        const std::uint8_t b = read == MemoryRead::Bus ? busRead(m, at) : peekByte(m, at);
         std::snprintf(field, sizeof field, "%02x", b);
         append(field);
         return b;
@@ -67,9 +69,9 @@ std::int32_t disassembleInstruction(MachineState& m, char* line, std::int32_t ad
     return address + info.length;
 }
 
-std::string disassembleLine(MachineState& m, std::int32_t address, std::int32_t* next) {
+std::string disassembleLine(MachineState& m, std::int32_t address, std::int32_t* next, MemoryRead read) {
     char line[80];
-    const std::int32_t after = disassembleInstruction(m, line, address);
+    const std::int32_t after = disassembleInstruction(m, line, address, read);
     if (next) *next = after;
     return line;
 }

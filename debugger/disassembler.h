@@ -8,13 +8,20 @@ namespace zan {
 
 inline constexpr int kDisassemblyLineLength = 30;
 
+// How the disassembler reads memory: through the bus, exactly as the
+// processor would (with port effects and the watch), or by a peek that
+// changes nothing.
+enum class MemoryRead { Bus, Peek };
+
 // Writes the 30-character line of the instruction at address into line
 // (which holds at least 31 characters) and returns address + its length.
 // The result is not wrapped: an instruction at 0xFFFE or 0xFFFF returns
-// a value above 0xFFFF. Every byte is read through the bus.
-std::int32_t disassembleInstruction(MachineState& m, char* line, std::int32_t address);
+// a value above 0xFFFF.
+std::int32_t disassembleInstruction(MachineState& m, char* line, std::int32_t address,
+                                    MemoryRead read = MemoryRead::Bus);
 
 // The same line as a string.
-std::string disassembleLine(MachineState& m, std::int32_t address, std::int32_t* next = nullptr);
+std::string disassembleLine(MachineState& m, std::int32_t address, std::int32_t* next = nullptr,
+                            MemoryRead read = MemoryRead::Bus);
 
 }  // namespace zan
