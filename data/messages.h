@@ -72,6 +72,7 @@ enum : int {
     kMsgScreenshotError = 134,
     kMsgScreenshotWriteFailed = 138,
     kMsgClipboardAccessError = 145,
+    kMsgBinaryFileUnreadable = 146,
 };
 
 }  // namespace zan

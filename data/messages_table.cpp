@@ -183,7 +183,7 @@ constexpr std::array<MessageEntry, kMessageCount> kCatalogue{{
     {143, "Retirer .k7", "Unload .k7"},
     {144, "?", "?"},
     {145, "Accès au presse-papier impossible", "Clipboard access error"},
-    {146, "?", "?"},
+    {146, "Le fichier binaire ne peut pas être lu", "The binary file cannot be read"},
     {147, "?", "?"},
     {148, "?", "?"},
     {149, "?", "?"},
