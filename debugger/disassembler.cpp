@@ -5,7 +5,6 @@
 
 #include "core/bus.h"
 #include "core/opcodes.h"
-#include "debugger/memory_peek.h"
 
 namespace zan {
 
@@ -29,7 +28,7 @@ std::int32_t disassembleInstruction(MachineState& m, char* line, std::int32_t ad
     char field[16];
     auto readByte = [&](std::int32_t offset) {
         const std::uint32_t at = static_cast<std::uint32_t>(address + offset) & 0xFFFF;
-        const std::uint8_t b = read == MemoryRead::Bus ? busRead(m, at) : peekByte(m, at);
+        const std::uint8_t b = read == MemoryRead::Bus ? busRead(m, at) : peekBus(m, static_cast<std::uint16_t>(at));
         std::snprintf(field, sizeof field, "%02x", b);
         append(field);
         return b;

@@ -219,7 +219,7 @@ TEST(Exec, AnUndefinedOpcodeEndsTheStepOnePastIt) {
     f.exec(BreakType::NextStep);
     EXPECT_EQ(f.t.m.PC, 0x0101);
     ASSERT_EQ(f.t.host.notifications.size(), 1u);
-    EXPECT_EQ(f.t.host.notifications[0], 35);
+    EXPECT_EQ(f.t.host.notifications[0], Notification::IllegalOpcode);
 }
 
 TEST(Exec, GoDoesNotStopForAnUndefinedOpcode) {

@@ -5,7 +5,7 @@
 #include <fstream>
 #include <vector>
 
-#include "debugger/memory_peek.h"
+#include "core/bus.h"
 #include "debugger_fixture.h"
 
 namespace zan::test {
@@ -97,7 +97,7 @@ TEST(Modify, PatchesThroughTheBusAndMovesOn) {
         f.panel.dumpEntry = c.address;
         f.panel.valueEntry = c.value;
         f.debugger.modifyByte();
-        EXPECT_EQ(peekByte(f.t.m, c.patched), c.expected);
+        EXPECT_EQ(peekBus(f.t.m, c.patched), c.expected);
         EXPECT_EQ(f.panel.memory.address, c.next);
         EXPECT_EQ(f.panel.memory.dump.front().substr(0, 4), c.next);
     }
