@@ -1,0 +1,37 @@
+#pragma once
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "data/messages.h"
+
+namespace zan {
+
+// The two texts of the help window. Both are UTF-8, made of lines each ended
+// by a line feed (the last one too); a line holding a single backslash
+// stands for a horizontal rule.
+enum class HelpKind : int {
+    General = 0,   // how to use the emulator, in the current language
+    Keyboard = 1,  // the PC-to-Proteus key table, in French whatever the language
+};
+
+// The general help in the given language.
+std::string_view generalHelpText(Language language);
+
+// The key table, built once from the keyboard map so that it always says
+// what the keys really do.
+const std::string& keyboardTableText();
+
+// The text a help window of this kind shows in this language.
+std::string_view helpText(HelpKind kind, Language language);
+
+inline constexpr std::string_view kHelpEntryIndent = "    ";
+inline constexpr std::size_t kHelpRuleLength = 120;
+
+// The entries of the help list, one per line of the text, in order: four
+// spaces and the line without its line feed; a line that starts with a
+// backslash gives four spaces and a rule of 120 hyphens instead. A last line
+// without its line feed still gives an entry.
+std::vector<std::string> helpListEntries(std::string_view text);
+
+}  // namespace zan

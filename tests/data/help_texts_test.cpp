@@ -1,0 +1,163 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "data/help_texts.h"
+#include "data/keyboard_map.h"
+
+namespace zan {
+namespace {
+
+const std::string kRule = "    " + std::string(120, '-');
+
+std::size_t characters(const std::string& s) {
+    std::size_t n = 0;
+    for (unsigned char c : s)
+        if ((c & 0xC0) != 0x80) ++n;
+    return n;
+}
+
+TEST(HelpListEntries, IndentsLinesAndTurnsBackslashLinesIntoRules) {
+    const std::vector<std::string> entries = helpListEntries("\nTitle\n\\\ntext \\ here\n\\ trailing\nlast");
+    const std::vector<std::string> expected = {"    ", "    Title", kRule, "    text \\ here", kRule, "    last"};
+    EXPECT_EQ(entries, expected);
+    EXPECT_TRUE(helpListEntries("").empty());
+}
+
+struct HelpCase {
+    HelpKind kind;
+    Language language;
+    std::vector<std::string> headings;
+};
+
+const HelpCase kHelpCases[] = {
+    {HelpKind::General, Language::English,
+     {"Warning", "Keyboard shortcuts", "File menu", "Settings menu", "Debugger menu", "Help menu",
+      "Printer emulation"}},
+    {HelpKind::General, Language::French,
+     {"Avertissement", "Raccourcis clavier", "Le menu Fichier", "Le menu Paramètres",
+      "Le menu Mise au point", "Le menu Aide", "Emulation de l'imprimante"}},
+    {HelpKind::Keyboard, Language::French,
+     {"Colonnes des tableaux :", "Touches des chiffres", "Touches des lettres", "Autres touches",
+      "Touches spéciales :"}},
+};
+
+TEST(HelpTexts, StartEmptyPutARuleUnderEveryHeadingAndKeepLinesShort) {
+    for (const HelpCase& c : kHelpCases) {
+        const std::string_view text = helpText(c.kind, c.language);
+        ASSERT_FALSE(text.empty());
+        EXPECT_EQ(text.back(), '\n');
+        const std::vector<std::string> entries = helpListEntries(text);
+        ASSERT_GT(entries.size(), 50u);
+        EXPECT_EQ(entries.front(), "    ");
+        std::size_t found = 0;
+        for (std::size_t i = 0; i + 1 < entries.size(); ++i) {
+            for (const std::string& heading : c.headings) {
+                if (entries[i] == "    " + heading) {
+                    ++found;
+                    EXPECT_EQ(entries[i + 1], kRule) << heading;
+                }
+            }
+        }
+        EXPECT_EQ(found, c.headings.size());
+        std::size_t start = 0;
+        while (start < text.size()) {
+            const std::size_t end = text.find('\n', start);
+            const std::string line(text.substr(start, end - start));
+            EXPECT_LE(characters(line), 83u) << line;
+            start = end + 1;
+        }
+    }
+}
+
+TEST(HelpTexts, KeyboardTableIsFrenchInBothLanguages) {
+    EXPECT_EQ(helpText(HelpKind::Keyboard, Language::English), helpText(HelpKind::Keyboard, Language::French));
+    EXPECT_NE(helpText(HelpKind::General, Language::English), helpText(HelpKind::General, Language::French));
+    EXPECT_NE(keyboardTableText().find(" Action des touches du clavier PC AZERTY français\n"), std::string::npos);
+}
+
+// Rows read from the table: the key's label and its five cells, trimmed.
+struct TableRow {
+    std::string key;
+    std::vector<std::string> cells;
+};
+
+std::vector<TableRow> tableRows() {
+    std::vector<TableRow> rows;
+    for (const std::string& entry : helpListEntries(keyboardTableText())) {
+        if (entry.size() < 6 || entry[4] != '|' || entry[5] == '=' || entry[5] == '-') continue;
+        std::vector<std::string> fields;
+        std::size_t at = 5;
+        while (at < entry.size()) {
+            const std::size_t bar = entry.find('|', at);
+            std::string field = entry.substr(at, bar - at);
+            field.erase(0, field.find_first_not_of(' '));
+            field.erase(field.find_last_not_of(' ') + 1);
+            fields.push_back(field);
+            at = bar + 1;
+        }
+        if (fields.size() != 6) {
+            ADD_FAILURE() << "malformed row: " << entry;
+            continue;
+        }
+        if (fields[0].empty() || fields[0] == "Touche") continue;  // the two header lines
+        rows.push_back({fields[0], {fields.begin() + 1, fields.end()}});
+    }
+    return rows;
+}
+
+TEST(KeyboardTable, RowsSayWhatTheKeyMapGives) {
+    struct Expected {
+        std::string key;
+        std::vector<std::string> cells;
+    };
+    const Expected kExpected[] = {
+        {"0", {"0", "", "©", "©", ""}},
+        {"1", {"1", "!", "©", "©", ""}},
+        {"A", {"A", "", "a", "", "^A"}},
+        {"H", {"H", "", "h", "", "BS"}},
+        {"K", {"K", "[", "k", "racine", "VT"}},
+        {"L", {"L", "\\", "l", "¦", "FF"}},
+        {"M", {"M", "]", "m", "diff.", "CR"}},
+        {"N", {"N", "^", "n", "~", "^N"}},
+        {"O", {"O", "_", "o", "infini", "^O"}},
+        {"P", {"P", "@", "p", "", "^P"}},
+        {"Z", {"Z", "", "z", "", "RAZline"}},
+        {"=", {"=", "+", "©", "©", ""}},
+        {"ESPACE", {"espace", "", "©", "©", ""}},
+        {"←", {"BS", "BS", "BS", "BS", "BS"}},
+        {"Echap", {"ESCAPE", "ESCAPE", "ESCAPE", "ESCAPE", "ESCAPE"}},
+        {"Retour", {"BREAK", "BREAK", "BREAK", "BREAK", "BREAK"}},
+        {"Tab", {"RUBOUT", "RUBOUT", "RUBOUT", "RUBOUT", "RUBOUT"}},
+        {"Entrée", {"CR", "CR", "CR", "CR", "CR"}},
+    };
+    const std::vector<TableRow> rows = tableRows();
+    for (const Expected& e : kExpected) {
+        bool seen = false;
+        for (const TableRow& r : rows) {
+            if (r.key != e.key) continue;
+            seen = true;
+            EXPECT_EQ(r.cells, e.cells) << "key " << e.key;
+        }
+        EXPECT_TRUE(seen) << "no row for " << e.key;
+    }
+}
+
+TEST(KeyboardTable, HasOneRowPerKeyOfTheMapPlusBackspace) {
+    const std::vector<TableRow> rows = tableRows();
+    EXPECT_EQ(rows.size(), static_cast<std::size_t>(kKeyboardMapSize) + 1);
+    // Every cell that is not blank names a key the map really gives: a row
+    // never shows a character where the map has none, and the other way round.
+    for (const TableRow& r : rows) {
+        if (r.key.size() != 1 || r.key[0] < '0' || r.key[0] > 'Z') continue;
+        for (const KeyboardMapRecord& record : keyboardMap()) {
+            if (record.hostKey != r.key[0]) continue;
+            for (int col = 0; col < kModifierColumns; ++col)
+                EXPECT_EQ(r.cells[col].empty(), record.codes[col] == 0) << r.key << " column " << col;
+        }
+    }
+}
+
+}  // namespace
+}  // namespace zan
