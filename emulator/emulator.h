@@ -12,6 +12,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "core/firmware.h"
@@ -113,6 +114,11 @@ public:
     bool typeText(std::string_view text, int charactersPerStep = kCharactersPerLine);
     bool typeFile(const std::string& path, int charactersPerStep = kCharactersPerLine);
     void stopTyping();
+    // The refresh of a text being typed, changed while it is typed; and the
+    // text file that the simulation window offers next, kept while the
+    // program runs.
+    void setTypingCharactersPerStep(int charactersPerStep) { devices_.simulation.charactersPerStep = charactersPerStep; }
+    void setSimulationFilePath(std::string path) { devices_.simulation.simulationFilePath = std::move(path); }
     bool typing() const { return devices_.simulation.simulationState != SimulationIdle; }
     const KeyboardSimulation& simulation() const { return devices_.simulation; }
 
