@@ -8,8 +8,8 @@ std::string_view generalHelpText(Language language) {
     return language == Language::English ? kGeneralHelpEnglish : kGeneralHelpFrench;
 }
 
-std::string_view helpText(HelpKind kind, Language language) {
-    if (kind == HelpKind::Keyboard) return keyboardTableText();
+std::string_view helpText(HelpTopic topic, Language language) {
+    if (topic == HelpTopic::Keyboard) return keyboardTableText();
     return generalHelpText(language);
 }
 

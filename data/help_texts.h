@@ -10,7 +10,7 @@ namespace zan {
 // The two texts of the help window. Both are UTF-8, made of lines each ended
 // by a line feed (the last one too); a line holding a single backslash
 // stands for a horizontal rule.
-enum class HelpKind : int {
+enum class HelpTopic : int {
     General = 0,   // how to use the emulator, in the current language
     Keyboard = 1,  // the PC-to-Proteus key table, in French whatever the language
 };
@@ -22,8 +22,8 @@ std::string_view generalHelpText(Language language);
 // what the keys really do.
 const std::string& keyboardTableText();
 
-// The text a help window of this kind shows in this language.
-std::string_view helpText(HelpKind kind, Language language);
+// The text a help window on this topic shows in this language.
+std::string_view helpText(HelpTopic topic, Language language);
 
 inline constexpr std::string_view kHelpEntryIndent = "    ";
 inline constexpr std::size_t kHelpRuleLength = 120;

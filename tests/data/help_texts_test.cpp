@@ -26,26 +26,26 @@ TEST(HelpListEntries, IndentsLinesAndTurnsBackslashLinesIntoRules) {
 }
 
 struct HelpCase {
-    HelpKind kind;
+    HelpTopic topic;
     Language language;
     std::vector<std::string> headings;
 };
 
 const HelpCase kHelpCases[] = {
-    {HelpKind::General, Language::English,
+    {HelpTopic::General, Language::English,
      {"Warning", "Keyboard shortcuts", "File menu", "Settings menu", "Debugger menu", "Help menu",
       "Printer emulation"}},
-    {HelpKind::General, Language::French,
+    {HelpTopic::General, Language::French,
      {"Avertissement", "Raccourcis clavier", "Le menu Fichier", "Le menu Paramètres",
       "Le menu Mise au point", "Le menu Aide", "Emulation de l'imprimante"}},
-    {HelpKind::Keyboard, Language::French,
+    {HelpTopic::Keyboard, Language::French,
      {"Colonnes des tableaux :", "Touches des chiffres", "Touches des lettres", "Autres touches",
       "Touches spéciales :"}},
 };
 
 TEST(HelpTexts, StartEmptyPutARuleUnderEveryHeadingAndKeepLinesShort) {
     for (const HelpCase& c : kHelpCases) {
-        const std::string_view text = helpText(c.kind, c.language);
+        const std::string_view text = helpText(c.topic, c.language);
         ASSERT_FALSE(text.empty());
         EXPECT_EQ(text.back(), '\n');
         const std::vector<std::string> entries = helpListEntries(text);
@@ -72,8 +72,8 @@ TEST(HelpTexts, StartEmptyPutARuleUnderEveryHeadingAndKeepLinesShort) {
 }
 
 TEST(HelpTexts, KeyboardTableIsFrenchInBothLanguages) {
-    EXPECT_EQ(helpText(HelpKind::Keyboard, Language::English), helpText(HelpKind::Keyboard, Language::French));
-    EXPECT_NE(helpText(HelpKind::General, Language::English), helpText(HelpKind::General, Language::French));
+    EXPECT_EQ(helpText(HelpTopic::Keyboard, Language::English), helpText(HelpTopic::Keyboard, Language::French));
+    EXPECT_NE(helpText(HelpTopic::General, Language::English), helpText(HelpTopic::General, Language::French));
     EXPECT_NE(keyboardTableText().find(" Action des touches du clavier PC AZERTY français\n"), std::string::npos);
 }
 
