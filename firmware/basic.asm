@@ -1,0 +1,60 @@
+; ---------------------------------------------------------------------------
+; Proteus III BASIC, 14K variant. Assembled with dasm (processor 6803).
+; The 14K ROM shows 0xC800-0xFFFF; the image spans 0xC000-0xFFFF.
+; A few addresses are fixed by the machine and checked at the end of this
+; file: the key loop, and the read of port 7 at 0xCB9D.
+; ---------------------------------------------------------------------------
+        processor 6803
+
+        include "macros.asm"
+        include "ram.asm"
+
+        org $C000
+        ds $0800, $00           ; 0xC000-0xC7FF: not shown by the 14K ROM
+
+        org $C800
+        include "start.asm"     ; cold and warm start, interrupts, banner
+        include "print.asm"     ; text output helpers
+
+        PIN $C9C6
+        include "keyloop.asm"   ; key input at the synchronisation addresses
+        include "editor.asm"    ; line editor
+        include "list.asm"
+
+        PIN $CB9C
+        include "outch.asm"     ; the terminal output routine (port 7 read at 0xCB9D)
+
+        include "keywords.asm"  ; keyword table
+        include "crunch.asm"    ; line entry: tokens, numbers, program storage
+        include "exec.asm"      ; statement loop, errors, control statements
+        include "stmts.asm"     ; PRINT, INPUT, READ, DIM, POKE ...
+        include "eval.asm"      ; expressions and functions
+        include "vars.asm"      ; variables and arrays
+        include "strings.asm"   ; string space and string functions
+        IFCONST NOMATH
+        include "nomath.asm"
+        ELSE
+        include "math.asm"      ; floating-point package
+        ENDIF
+
+ROMEND  equ .
+        IF ROMEND > $FFF0
+        ECHO "the code runs into the vectors at", ROMEND
+        ERR
+        ENDIF
+        ds $FFF0 - ., $FF
+
+        org $FFF0
+        dc.w swi_entry          ; $FFF0 (unused)
+        dc.w swi_entry          ; $FFF2 (unused)
+        dc.w swi_entry          ; $FFF4 (unused)
+        dc.w swi_entry          ; $FFF6 (unused)
+        dc.w irq_entry          ; $FFF8 IRQ: BREAK
+        dc.w swi_entry          ; $FFFA SWI
+        dc.w warm               ; $FFFC NMI: PANIC, warm start
+        dc.w cold               ; $FFFE RESET: cold start
+
+; --- fixed addresses the emulator relies on ----------------------------------
+        CHECKAT key_wait, $C9CD
+        CHECKAT key_cont, $C9C8
+        CHECKAT port7_poll, $CB9D

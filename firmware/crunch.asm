@@ -1,0 +1,489 @@
+; ---------------------------------------------------------------------------
+; Line entry. crunch turns the typed line in LINBUF into the stored form in
+; CRBUF:  [length][line hi][line lo][body ...][0]  followed by one more 0
+; (so that a direct line ends like a program). Keywords become tokens,
+; wherever they stand; numbers become binary:
+;   $01 hi lo                 a whole number 0-65535 written plainly
+;   $02 e m m m m n text(n)   any other number: packed value, then the text
+;                             as typed, for LIST
+; Text in quotes, after REM and inside DATA is kept as typed.
+; Out: C set when the line has a number (in T0); T0 = $FFFF otherwise.
+; ---------------------------------------------------------------------------
+crunch  SUBROUTINE
+        ldx #LINBUF
+.lead   ldaa 0,x
+        cmpa #$20
+        bne .lead2
+        inx
+        bra .lead
+.lead2  ldd #$FFFF
+        std T0
+        clr TB0                 ; 1 when the line is numbered
+        ldaa 0,x
+        jsr isdigit
+        bcc .body
+        inc TB0
+        ldd #0
+        std T0
+.lnum   ldaa 0,x
+        jsr isdigit
+        bcc .lnend
+        suba #'0
+        staa TB1
+        ldd T0                  ; T0 := T0 * 10 + digit, at most 63999
+        cmpa #$19               ; 6400 = $1900
+        bhs .toobig
+        asld
+        std T0
+        asld
+        asld
+        addd T0
+        addb TB1
+        adca #0
+        std T0
+        cmpa #$FA               ; 64000 = $FA00
+        bhs .toobig
+        inx
+        bra .lnum
+.toobig jmp err_syn
+.lnend  ldaa 0,x                ; spaces after the number are not kept
+        cmpa #$20
+        bne .body
+        inx
+        bra .lnend
+.body   stx INPTR
+        ldx #CRBUF+3
+        stx CRPTR
+        clr TB1                 ; 1 right after a letter of a name
+.loop   ldx INPTR
+        ldaa 0,x
+        bne .1
+        jmp .end
+.1      cmpa #'"
+        beq .string
+        jsr upcase
+        cmpa #'?
+        bne .2
+        ldaa #TK_PRINT
+        inx
+        stx INPTR
+        jsr emit
+        clr TB1
+        bra .loop
+.2      jsr isletter
+        bcc .3
+        psha
+        jsr kwmatch
+        pula
+        bcc .name
+        tba
+        jsr emit
+        clr TB1
+        cmpa #TK_REM
+        beq .rest
+        cmpa #TK_DATA
+        beq .data
+        bra .loop
+.name   ldx INPTR               ; a letter or digit of a name
+        jsr emit
+        inx
+        stx INPTR
+        ldaa #1
+        staa TB1
+        bra .loop
+.3      cmpa #'.
+        beq .dot
+        jsr isdigit
+        bcc .other
+        tst TB1
+        bne .name               ; a digit of a name
+        bra .number
+.dot    ldab 1,x
+        tba
+        jsr isdigit
+        bcs .number
+        ldaa #'.
+.other  jsr emit
+        inx
+        stx INPTR
+        clr TB1
+        jmp .loop
+.string jsr emit                ; the opening quote
+        inx
+.str1   ldaa 0,x
+        beq .strend
+        jsr emit
+        inx
+        cmpa #'"
+        bne .str1
+.strend stx INPTR
+        jmp .loop
+.rest   ldx INPTR               ; REM: the rest of the line as it is
+.rest1  ldaa 0,x
+        beq .restend
+        jsr emit
+        inx
+        bra .rest1
+.restend stx INPTR
+        jmp .loop
+.data   ldx INPTR               ; DATA: as it is, up to a ':' outside quotes
+        clrb
+.data1  ldaa 0,x
+        beq .restend
+        cmpa #'"
+        bne .data2
+        comb
+.data2  tstb
+        bne .data3
+        cmpa #':
+        beq .restend
+.data3  jsr emit
+        inx
+        bra .data1
+.number jsr crnum
+        jmp .loop
+.end    clra
+        jsr emit
+        jsr emit
+        ldd CRPTR
+        subd #CRBUF+1           ; the length counts the line's own zero
+        stab CRBUF
+        ldd T0
+        std CRBUF+1
+        ldaa TB0
+        lsra                    ; C := numbered
+        rts
+
+; One number in a line being crunched; INPTR at its first character.
+crnum   SUBROUTINE
+        ldx INPTR
+        ldaa 0,x
+        cmpa #'0
+        bne .scan
+        ldaa 1,x                ; a leading zero: written as typed
+        jsr isdigit
+        bcs .float
+.scan   ldd #0
+        std T1
+.dig    ldaa 0,x
+        jsr isdigit
+        bcc .enddig
+        suba #'0
+        staa TB2
+        ldd T1
+        cmpa #$19               ; 6553.6 * 10 would pass 65535
+        bhi .float
+        asld
+        std T1
+        asld
+        asld
+        addd T1
+        bcs .float
+        addb TB2
+        adca #0
+        bcs .float
+        std T1
+        inx
+        bra .dig
+.enddig cmpa #'.
+        beq .float
+        jsr upcase
+        cmpa #'E
+        beq .float
+        stx INPTR               ; plain: $01 hi lo
+        ldaa #1
+        jsr emit
+        ldaa T1
+        jsr emit
+        ldaa T1+1
+        jmp emit
+.float  ldx INPTR               ; small 'e' becomes 'E' for the parser
+.up     ldaa 0,x
+        beq .parse
+        cmpa #$C5
+        beq .fixe
+        cmpa #$65
+        bne .upn
+.fixe   ldaa #'E
+        staa 0,x
+.upn    inx
+        jsr isdigit
+        bcs .up
+        cmpa #'.
+        beq .up
+        cmpa #'E
+        beq .up
+        cmpa #'+
+        beq .up
+        cmpa #'-
+        beq .up
+.parse  ldx INPTR
+        jsr fp_parse
+        stx NUMEND
+        ldx CRPTR
+        cpx #CRBEND-16
+        bhs .long
+        ldaa #2
+        staa 0,x
+        inx
+        jsr fp_st
+        ldx CRPTR
+        ldab #6
+        abx
+        ldd NUMEND
+        subd INPTR
+        stab 0,x
+        inx
+        stx CRPTR
+        ldx INPTR
+.cp     cpx NUMEND
+        beq .cpd
+        ldaa 0,x
+        inx
+        jsr emit
+        bra .cp
+.cpd    stx INPTR
+        rts
+.long   jmp err_ltl
+
+; Stores A at CRPTR (keeps A, B and X).
+emit    SUBROUTINE
+        pshx
+        ldx CRPTR
+        cpx #CRBEND
+        bhs .long
+        staa 0,x
+        inx
+        stx CRPTR
+        pulx
+        rts
+.long   jmp err_ltl
+
+; Looks for a keyword at INPTR. Found: C set, B = token, INPTR past it.
+kwmatch SUBROUTINE
+        ldx #kwtab
+        stx T2
+        ldaa #$80
+        staa TB3
+.entry  ldx INPTR
+        stx T3
+.cmp    ldx T3
+        ldaa 0,x
+        jsr upcase
+        staa TB2
+        inx
+        stx T3
+        ldx T2
+        ldaa 0,x
+        beq .none
+        inx
+        stx T2
+        tab
+        andb #$7F
+        cmpb TB2
+        bne .skip
+        tsta
+        bpl .cmp
+        ldx T3
+        stx INPTR
+        ldab TB3
+        sec
+        rts
+.skip   tsta
+        bmi .next
+        ldx T2
+.sk     ldaa 0,x
+        inx
+        tsta
+        bpl .sk
+        stx T2
+.next   inc TB3
+        bra .entry
+.none   clc
+        rts
+
+; Small letters ($C1-$DA, $61-$7A) to capitals; A in and out.
+upcase  SUBROUTINE
+        cmpa #$C1
+        blo .a
+        cmpa #$DA
+        bhi .e
+        suba #$80
+        rts
+.a      cmpa #$61
+        blo .e
+        cmpa #$7A
+        bhi .e
+        suba #$20
+.e      rts
+
+; C set when A is a capital letter.
+isletter SUBROUTINE
+        cmpa #'A
+        blo .no
+        cmpa #'Z+1
+        rts                     ; C set when below 'Z'+1
+.no     clc
+        rts
+
+; C set when A is a digit.
+isdigit SUBROUTINE
+        cmpa #'0
+        blo .no
+        cmpa #'9+1
+        rts
+.no     clc
+        rts
+
+; ---------------------------------------------------------------------------
+; Program storage. A line is [length][number][body][0]; a zero length ends
+; the program. PROGST-1 always holds 0, like the end of every line, so that
+; a jump to a line is "continue after the zero before it".
+; ---------------------------------------------------------------------------
+
+; Stores the crunched line in CRBUF whose number is in T0: replaces or
+; deletes the line of that number.
+storeln SUBROUTINE
+        ldx #PROGST
+        jsr findln
+        stx T2                  ; where the line is or goes
+        bcc .ins
+        ldab 0,x                ; remove the old line
+        clra
+        std T1
+        abx
+        stx SRC                 ; move [X+len, VARTAB) down to X
+        ldx T2
+        stx DST
+        ldd VARTAB
+        subd SRC
+        jsr movedn
+        ldd VARTAB
+        subd T1
+        std VARTAB
+.ins    ldab CRBUF
+        cmpb #4                 ; an empty body: deletion only
+        beq .done
+        clra
+        std T1
+        addd VARTAB
+        bcs .full
+        addd #64                ; keep some room
+        bcs .full
+        subd MEMTOP
+        bhs .full
+        ldx T2                  ; move [T2, VARTAB) up by the length
+        stx SRC
+        ldd T2
+        addd T1
+        std DST
+        ldd VARTAB
+        subd T2
+        jsr moveup
+        ldd VARTAB
+        addd T1
+        std VARTAB
+        ldx #CRBUF              ; copy the line in
+        stx SRC
+        ldx T2
+        stx DST
+        ldd T1
+        jsr movedn
+.done   jmp clearv
+.full   jsr clearv
+        jmp err_om
+
+; Finds line T0 from the line at X. Out: X = that line (C set) or the first
+; line above it, or the end of the program (C clear).
+findln  SUBROUTINE
+.l      tst 0,x
+        beq .no
+        ldd 1,x
+        subd T0
+        bhs .ge
+        ldab 0,x
+        abx
+        bra .l
+.ge     bne .no
+        sec
+        rts
+.no     clc
+        rts
+
+; Moves D bytes from SRC to DST, lowest first (DST <= SRC or apart).
+movedn  SUBROUTINE
+        std CNT+0
+        beq .e
+        ldx SRC
+.l      ldaa 0,x
+        inx
+        stx SRC
+        ldx DST
+        staa 0,x
+        inx
+        stx DST
+        ldx CNT
+        dex
+        stx CNT
+        beq .e
+        ldx SRC
+        bra .l
+.e      rts
+
+; Moves D bytes from SRC to DST, highest first (DST >= SRC).
+moveup  SUBROUTINE
+        std CNT
+        beq .e
+        addd SRC
+        std SRC
+        ldd CNT
+        addd DST
+        std DST
+.l      ldx SRC
+        dex
+        stx SRC
+        ldaa 0,x
+        ldx DST
+        dex
+        stx DST
+        staa 0,x
+        ldx CNT
+        dex
+        stx CNT
+        bne .l
+.e      rts
+
+; NEW: no program, no variables.
+scratch SUBROUTINE
+        ldx #PROGST-1
+        clr 0,x
+        clr 1,x
+        inx
+        inx
+        stx VARTAB
+        ; falls through
+
+; CLEAR: no variables, arrays, strings; READ starts again; no CONT.
+clearv  SUBROUTINE
+        ldx VARTAB
+        stx ARYTAB
+        stx ARYEND
+        ldx MEMTOP
+        stx STRBOT
+        ldx #NUMHASH
+.l      clr 0,x
+        inx
+        cpx #ARYHASH
+        bne .l
+.a      ldaa #$FF               ; no arrays
+        staa 0,x
+        inx
+        cpx #HASHEND
+        bne .a
+        clr TEMPPT
+        ldx #0
+        stx CONTTP
+        jsr restore0
+        ldx #CSTOP
+        stx CSP
+        rts

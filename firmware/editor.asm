@@ -1,0 +1,65 @@
+; ---------------------------------------------------------------------------
+; Line editor: reads one line into LINBUF, ended by a zero byte.
+; RUBOUT ($7F) takes back the last character, $1A clears the line, Escape
+; drops it and starts again, Return ends it. The arrow codes move the cursor
+; on the screen only. Out: B = length.
+; EDITFLG must say who is waiting (1 prompt, 2 INPUT): BREAK uses it.
+; ---------------------------------------------------------------------------
+rdline  SUBROUTINE
+        clr LINLEN
+.key    jsr getkey
+        cmpa #$0D
+        beq .done
+        cmpa #$7F
+        beq .rubout
+        cmpa #$1A
+        beq .clear
+        cmpa #$1B
+        beq .escape
+        cmpa #$08
+        blo .key
+        cmpa #$0B
+        bls .arrow
+        cmpa #$20
+        blo .key                ; other control codes are ignored
+        ldab LINLEN
+        cmpb #MAXLINE
+        bhs .key                ; full
+        ldx #LINBUF
+        abx
+        staa 0,x
+        inc LINLEN
+        jsr outch
+        bra .key
+.arrow  jsr outch
+        bra .key
+.rubout tst LINLEN
+        beq .key
+        dec LINLEN
+        jsr rubone
+        bra .key
+.clear  ldab LINLEN
+        beq .key
+.clr1   jsr rubone
+        decb
+        bne .clr1
+        clr LINLEN
+        bra .key
+.escape jsr crlf
+        bra rdline
+.done   ldab LINLEN
+        ldx #LINBUF
+        abx
+        clr 0,x
+        jsr crlf
+        ldab LINLEN
+        rts
+
+; Takes one character back on the screen: left, space, left.
+rubone  SUBROUTINE
+        ldaa #$08
+        jsr outch
+        ldaa #$20
+        jsr outch
+        ldaa #$08
+        jmp outch

@@ -1,0 +1,670 @@
+; ---------------------------------------------------------------------------
+; The prompt, the statement loop, errors and the control statements.
+; Text pointer convention: TXTPTR stands on the current character; chrget
+; moves to the next one that is not a space, chrgot re-reads the current
+; one (skipping spaces). Both leave it in A and its address in X.
+; ---------------------------------------------------------------------------
+
+chrget  SUBROUTINE
+        ldx TXTPTR
+        inx
+chrglp  ldaa 0,x
+        cmpa #$20
+        bne .e
+        inx
+        bra chrglp
+.e      stx TXTPTR
+        rts
+chrgot  ldx TXTPTR
+        bra chrglp
+
+; Z set when A ends a statement (0 or ':').
+isendst SUBROUTINE
+        cmpa #':
+        beq .e
+        tsta
+.e      rts
+
+; Requires the character A at TXTPTR and reads the next one.
+expect  SUBROUTINE
+        pshb
+        psha
+        jsr chrgot
+        pulb
+        cba
+        bne .syn
+        pulb
+        jmp chrget
+.syn    jmp err_syn
+
+; --- prompt -------------------------------------------------------------------
+ready   SUBROUTINE
+        lds #STKTOP
+        clr RUNFLG
+        clr EDITFLG
+        jsr newline
+        ldx #msg_ready
+        jsr prstr
+        jsr crlf
+mainlp  lds #STKTOP
+        clr RUNFLG
+        ldaa #1
+        staa EDITFLG
+        jsr rdline
+        clr EDITFLG
+        jsr crunch
+        bcc .direct
+        jsr storeln
+        bra mainlp
+.direct ldaa CRBUF+3
+        beq mainlp              ; an empty line
+        ldx #CRBUF
+        stx CURLP
+        ldd #$FFFF
+        std CURLIN
+        ldx #CRBUF+3
+        stx TXTPTR
+        clr BRKFLG
+        ldaa #$FF
+        staa RUNFLG
+        jmp execst
+
+msg_ready dc.b "READY",0
+
+; --- the statement loop -----------------------------------------------------------
+newstt  SUBROUTINE
+        tst BRKFLG
+        bne .brk
+        ldx TXTPTR
+.sp     ldaa 0,x
+        cmpa #$20
+        bne .1
+        inx
+        bra .sp
+.1      cmpa #':
+        bne .2
+        inx
+        stx TXTPTR
+        bra execst
+.2      tsta
+        bne .syn
+        inx                     ; the next line
+        tst 0,x
+        beq .end
+        stx CURLP
+        ldd 1,x
+        std CURLIN
+        inx
+        inx
+        inx
+        stx TXTPTR
+execst  clr TEMPPT
+        jsr chrgot
+        stx STMTPTR
+        tsta
+        beq newstt
+        bmi .token
+        cmpa #':
+        beq newstt
+        jsr isletter
+        bcc .syn
+        jsr let
+        bra newstt
+.token  cmpa #TK_LASTST
+        bhi .syn
+        suba #$80
+        asla
+        tab
+        ldx #sttab
+        abx
+        ldx 0,x
+        pshx
+        jsr chrget
+        pulx
+        jsr 0,x
+        bra newstt
+.syn    jmp err_syn
+.brk    jmp dobrk
+.end    jmp endprg
+
+sttab   dc.w clear, cont, data, def, dim, end, for, gosub, goto, if
+        dc.w input, let, list, new, next, on, poke, print, read, rem
+        dc.w restore, return, run, stop
+
+; --- errors -----------------------------------------------------------------------
+err_syn ldab #0
+        dc.b $8C                ; cpx #: skips the next ldab
+err_ul  ldab #1
+        dc.b $8C
+err_nf  ldab #2
+        dc.b $8C
+err_rg  ldab #3
+        dc.b $8C
+err_od  ldab #4
+        dc.b $8C
+err_om  ldab #5
+        dc.b $8C
+err_bs  ldab #6
+        dc.b $8C
+err_dz  ldab #7
+        dc.b $8C
+err_ov  ldab #8
+        dc.b $8C
+err_tm  ldab #9
+        dc.b $8C
+err_ls  ldab #10
+        dc.b $8C
+err_cn  ldab #11
+        dc.b $8C
+err_fc  ldab #12
+        dc.b $8C
+err_dd  ldab #13
+        dc.b $8C
+err_id  ldab #14
+        dc.b $8C
+err_uf  ldab #15
+        dc.b $8C
+err_st  ldab #16
+        dc.b $8C
+err_ltl ldab #17
+error   SUBROUTINE
+        stab ERRNUM
+        lds #STKTOP
+        cli
+        clr EDITFLG
+        clr TEMPPT
+        ldx #0
+        stx CONTTP
+        jsr newline
+        ldaa #'?
+        jsr outch
+        ldx #errmsgs
+        ldab ERRNUM
+        beq .p
+.skip   ldaa 0,x
+        inx
+        tsta
+        bne .skip
+        decb
+        bne .skip
+.p      jsr prstr
+        ldx #msg_error
+        jsr prstr
+        jsr inline
+        jsr crlf
+        ldx #CSTOP
+        stx CSP
+        jmp ready
+
+; " IN nnn" when a program line is running.
+inline  SUBROUTINE
+        tst RUNFLG
+        beq .e
+        ldd CURLIN
+        addd #1
+        beq .e
+        ldx #msg_in
+        jsr prstr
+        ldd CURLIN
+        jmp prd16
+.e      rts
+
+errmsgs dc.b "SYNTAX",0
+        dc.b "UNDEFINED LINE",0
+        dc.b "NEXT WITHOUT FOR",0
+        dc.b "RETURN WITHOUT GOSUB",0
+        dc.b "OUT OF DATA",0
+        dc.b "OUT OF MEMORY",0
+        dc.b "SUBSCRIPT OUT OF RANGE",0
+        dc.b "DIVISION BY ZERO",0
+        dc.b "OVERFLOW",0
+        dc.b "TYPE MISMATCH",0
+        dc.b "STRING TOO LONG",0
+        dc.b "CAN'T CONTINUE",0
+        dc.b "ILLEGAL QUANTITY",0
+        dc.b "REDIMENSIONED ARRAY",0
+        dc.b "ILLEGAL DIRECT",0
+        dc.b "UNDEFINED FUNCTION",0
+        dc.b "FORMULA TOO COMPLEX",0
+        dc.b "LINE TOO LONG",0
+msg_error dc.b " ERROR",0
+msg_in  dc.b " IN ",0
+msg_break dc.b "BREAK",0
+
+; --- BREAK, STOP, END, CONT ------------------------------------------------------------
+; BREAK seen between two statements: CONT goes on after the statement.
+dobrk   SUBROUTINE
+        clr CONTMD
+brkmsg  clr BRKFLG
+        ldx TXTPTR
+        stx CONTTP
+        ldx CURLIN
+        stx CONTLN
+        inx
+        bne .1
+        stx CONTTP              ; direct line: nothing to continue
+.1      ldx CURLP
+        stx CONTLP
+        jsr newline
+        ldx #msg_break
+        jsr prstr
+        jsr inline
+        jsr crlf
+        jmp ready
+
+; BREAK while INPUT waits: CONT asks again.
+brkinput ldx STMTPTR
+        stx TXTPTR
+        ldaa #1
+        staa CONTMD
+        bra brkmsg
+
+stop    jmp dobrk
+
+end     ldx #0
+        stx CONTTP
+endprg  jmp ready
+
+cont    SUBROUTINE
+        ldx CONTTP
+        beq .cn
+        stx TXTPTR
+        ldx CONTLN
+        stx CURLIN
+        ldx CONTLP
+        stx CURLP
+        ldx #0
+        stx CONTTP
+        lds #STKTOP
+        clr BRKFLG
+        tst CONTMD
+        bne .again
+        jmp newstt
+.again  jmp execst
+.cn     jmp err_cn
+
+; --- NEW, CLEAR, RUN, GOTO, GOSUB, RETURN -----------------------------------------
+new     jsr scratch
+        jmp ready
+
+clear   SUBROUTINE
+        jsr isendst
+        beq .1
+        jsr eval                ; CLEAR n: the size is not needed
+.1      jmp clearv
+
+run     SUBROUTINE
+        jsr isendst
+        bne .line
+        jsr clearv
+        ldx #PROGST-1
+        stx TXTPTR
+        rts
+.line   cmpa #1
+        bne gosyn
+        ldd 1,x
+        std T0
+        jsr clearv
+        bra goto1
+
+; GOTO line
+goto    cmpa #1
+        bne gosyn
+        ldd 1,x
+        std T0
+; Continues at line T0: the search starts at the next line when the target
+; lies ahead.
+goto1   SUBROUTINE
+        ldx #PROGST
+        ldd CURLIN
+        subd T0
+        bhs .find
+        ldx CURLP
+        ldab 0,x
+        abx
+.find   jsr findln
+        bcc .ul
+        dex
+        stx TXTPTR
+        rts
+.ul     jmp err_ul
+gosyn   jmp err_syn
+
+; Control stack frames (CSP points at the type byte of the top one):
+;   GOSUB  [type][text ptr][line start][line number]                 7 bytes
+;   FOR    [type][variable][step 5][limit 5][text ptr][line start][line number]  19 bytes
+; The empty stack ends on the 0 at CSTOP.
+FORSIZE equ 19
+GOSIZE  equ 7
+
+; Makes room for a frame of B bytes. Out: X = CSP = the new frame.
+cspush  SUBROUTINE
+        stab TB0
+        ldd CSP
+        subb TB0
+        sbca #0
+        std T5
+        subd #CSBOT
+        bcs .om
+        ldx T5
+        stx CSP
+        rts
+.om     jmp err_om
+
+gosub   SUBROUTINE
+        cmpa #1
+        bne gosyn
+        ldd 1,x
+        std T0
+        jsr skipnum
+        ldab #GOSIZE
+        jsr cspush
+        ldaa #TK_GOSUB
+        staa 0,x
+        ldd TXTPTR
+        std 1,x
+        ldd CURLP
+        std 3,x
+        ldd CURLIN
+        std 5,x
+        bra goto1
+
+return  SUBROUTINE
+        ldx CSP
+.l      ldaa 0,x
+        beq .rg
+        cmpa #TK_GOSUB
+        beq .found
+        ldab #FORSIZE
+        abx
+        bra .l
+.found  ldd 1,x
+        std TXTPTR
+        ldd 3,x
+        std CURLP
+        ldd 5,x
+        std CURLIN
+        ldab #GOSIZE
+        abx
+        stx CSP
+        rts
+.rg     jmp err_rg
+
+; --- IF, ON, REM, DATA ------------------------------------------------------------------
+if      SUBROUTINE
+        jsr eval
+        jsr chknum
+        jsr chrgot
+        cmpa #TK_THEN
+        beq .then
+        cmpa #TK_GOTO
+        bne gosyn
+.then   tst FAC_E
+        beq rem                 ; false: the rest of the line is skipped
+        jsr chrget
+        cmpa #1
+        bne .stmt
+        jmp goto
+.stmt   ins                     ; a statement after THEN
+        ins
+        jmp execst
+
+; REM: the rest of the line.
+rem     ldx CURLP
+        ldab 0,x
+        abx
+        dex
+        stx TXTPTR
+        rts
+
+; DATA when executed: skipped.
+data    ldx TXTPTR
+        jsr skipdata
+        stx TXTPTR
+        rts
+
+; Skips raw DATA text from X to the ':' outside quotes or the end of line.
+skipdata SUBROUTINE
+        clrb
+.l      ldaa 0,x
+        beq .e
+        cmpa #'"
+        bne .1
+        comb
+.1      tstb
+        bne .n
+        cmpa #':
+        beq .e
+.n      inx
+        bra .l
+.e      rts
+
+; Skips one stored statement from X to its ':' or the end of the line.
+skipst  SUBROUTINE
+.l      ldaa 0,x
+        beq .e
+        cmpa #':
+        beq .e
+        cmpa #'"
+        beq .str
+        cmpa #1
+        beq .int
+        cmpa #2
+        beq .flt
+        cmpa #TK_REM
+        beq .rem
+        cmpa #TK_DATA
+        beq .data
+        inx
+        bra .l
+.e      rts
+.int    inx
+        inx
+        inx
+        bra .l
+.flt    ldab 6,x
+        abx
+        ldab #7
+        abx
+        bra .l
+.str    inx
+        ldaa 0,x
+        beq .e
+        cmpa #'"
+        bne .str
+        inx
+        bra .l
+.rem    inx
+        ldaa 0,x
+        bne .rem
+        rts
+.data   inx
+        bra skipdata
+
+; ON n GOTO/GOSUB line, line, ...  Out of range: the next statement.
+on      SUBROUTINE
+        jsr eval
+        jsr getbyte
+        stab ONCNT
+        jsr chrgot
+        cmpa #TK_GOTO
+        beq .ok
+        cmpa #TK_GOSUB
+        bne .syn
+.ok     staa OPTOK
+.next   jsr chrget
+        cmpa #1
+        bne .syn
+        dec ONCNT
+        beq .take
+        jsr skipnum
+        cmpa #',
+        beq .next
+        rts
+.take   ldd 1,x
+        std T0
+.rest   jsr skipnum             ; GOSUB comes back after the whole list
+        cmpa #',
+        bne .go
+        jsr chrget
+        cmpa #1
+        beq .rest
+.syn    jmp err_syn
+.go     ldaa OPTOK
+        cmpa #TK_GOTO
+        bne .gosub
+        jmp goto1
+.gosub  ldab #GOSIZE
+        jsr cspush
+        ldaa #TK_GOSUB
+        staa 0,x
+        ldd TXTPTR
+        std 1,x
+        ldd CURLP
+        std 3,x
+        ldd CURLIN
+        std 5,x
+        jmp goto1
+
+; --- FOR and NEXT -----------------------------------------------------------------
+for     SUBROUTINE
+        ldaa #3                 ; a simple variable, created when new
+        staa SUBFLG
+        jsr getvar
+        tst VARSTR
+        beq .num
+        jmp err_tm
+.num    ldx VARPTR
+        pshx
+        jsr let2
+        pulx
+        stx T4                  ; the loop variable
+        ldx CSP                 ; a loop on it already open is closed,
+.s      ldaa 0,x                ; with the loops opened inside it
+        cmpa #TK_FOR
+        bne .new
+        ldd 1,x
+        ldab #FORSIZE
+        cmpa T4
+        bne .nx
+        ldaa 2,x
+        cmpa T4+1
+        bne .nx
+        abx
+        stx CSP
+        bra .new
+.nx     abx
+        bra .s
+.new    ldaa #TK_TO
+        jsr expect
+        ldx T4
+        pshx
+        jsr eval
+        jsr chknum
+        ldx #TMPNUM
+        jsr fp_st               ; the limit
+        jsr chrgot
+        cmpa #TK_STEP
+        bne .one
+        jsr chrget
+        jsr eval
+        jsr chknum
+        bra .frame
+.one    ldab #1
+        jsr fp_u8
+.frame  ldab #FORSIZE
+        jsr cspush
+        pula
+        pulb
+        std 1,x
+        ldaa #TK_FOR
+        staa 0,x
+        ldab #3
+        abx
+        jsr fp_st               ; the step
+        ldx CSP
+        ldd TMPNUM
+        std 8,x
+        ldd TMPNUM+2
+        std 10,x
+        ldaa TMPNUM+4
+        staa 12,x
+        ldd TXTPTR
+        std 13,x
+        ldd CURLP
+        std 15,x
+        ldd CURLIN
+        std 17,x
+        rts
+.tm     jmp err_tm
+
+next    SUBROUTINE
+        jsr isendst
+        bne .named
+        ldx CSP
+        ldaa 0,x
+        cmpa #TK_FOR
+        bne .nf
+        bra .have
+.named  ldaa #1                 ; a simple variable, not created
+        staa SUBFLG
+        jsr getvar
+        ldx CSP
+.s      ldaa 0,x
+        cmpa #TK_FOR
+        bne .nf
+        ldd 1,x
+        cmpa VARPTR
+        bne .nx
+        cmpb VARPTR+1
+        beq .have
+.nx     ldab #FORSIZE
+        abx
+        bra .s
+.nf     jmp err_nf
+.have   stx CSP                 ; the loops inside this one are closed
+        stx T4
+        ldx 1,x
+        jsr fp_ld
+        ldx T4
+        ldab #3
+        abx
+        jsr fp_lda
+        jsr fp_add              ; variable + step
+        ldx T4
+        ldx 1,x
+        jsr fp_st
+        ldx T4
+        ldx 1,x
+        jsr fp_ld               ; the value as stored
+        ldx T4
+        ldab #8
+        abx
+        jsr fp_lda
+        jsr fp_cmp              ; B: $FF limit < variable, 1 limit > variable
+        ldx T4
+        tst 3,x                 ; a zero step counts as positive
+        beq .pos
+        tst 4,x
+        bpl .pos
+        cmpb #1
+        beq .done
+        bra .loop
+.pos    cmpb #$FF
+        beq .done
+.loop   ldd 13,x                ; straight back into the loop
+        std TXTPTR
+        ldd 15,x
+        std CURLP
+        ldd 17,x
+        std CURLIN
+        rts
+.done   ldab #FORSIZE
+        abx
+        stx CSP
+        jsr chrgot
+        cmpa #',
+        bne .e
+        jsr chrget
+        bra .named
+.e      rts

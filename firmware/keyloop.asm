@@ -1,0 +1,14 @@
+; ---------------------------------------------------------------------------
+; Key input. Every key the BASIC waits for comes through here: the prompt,
+; INPUT, the line editor. The keyboard simulation of the emulator stops at
+; key_wait and resumes at key_cont, so both addresses are fixed.
+; Out: A = key code. B and X are kept.
+; ---------------------------------------------------------------------------
+getkey  bra key_wait
+key_cont ldaa $8006             ; the key code
+        bra key_got
+key_wait tst $8007              ; bit 7: a key is waiting
+        bpl key_wait
+        bra key_cont
+key_got clr $8007               ; taken: the same key is not read twice
+        rts

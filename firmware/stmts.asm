@@ -1,0 +1,398 @@
+; ---------------------------------------------------------------------------
+; LET, PRINT, INPUT, READ, RESTORE, DIM, POKE, DEF.
+; ---------------------------------------------------------------------------
+
+; [LET] name = expression
+let     SUBROUTINE
+        ldaa #2                 ; created when new
+        staa SUBFLG
+        jsr getvar
+; The assignment once the variable is found (VARPTR, VARSTR).
+let2    ldx VARPTR
+        pshx
+        ldaa VARSTR
+        psha
+        ldaa #'=
+        jsr expect
+        jsr eval
+        pula
+        pulx
+; Stores the value of the expression into the variable at X of type A.
+assign  cmpa VALTYP
+        bne .tm
+        tsta
+        bne .str
+        jmp fp_st
+.str    jmp strassign
+.tm     jmp err_tm
+
+; --- PRINT ----------------------------------------------------------------------
+print   SUBROUTINE
+.item   jsr chrgot
+        jsr isendst
+        beq .nl
+.it2    cmpa #';
+        beq .semi
+        cmpa #',
+        beq .comma
+        cmpa #TK_TAB
+        beq .tab
+        cmpa #TK_SPC
+        beq .spc
+        jsr eval
+        tst VALTYP
+        bmi .str
+        jsr fp_fmt
+        jsr prstr
+        ldaa #$20
+        jsr outch
+        bra .item
+.str    jsr frestr
+        jsr prnchr
+        bra .item
+.comma  ldab TERMCOL            ; next zone of 14, or a new line
+        cmpb #56
+        bhs .cnl
+.mod    subb #14
+        bcc .mod
+        negb
+        jsr prspc
+        bra .semi
+.cnl    jsr crlf
+.semi   jsr chrget
+        jsr isendst
+        bne .it2
+        rts
+.nl     jmp crlf
+.tab    jsr .arg
+        subb TERMCOL
+        bls .item
+        jsr prspc
+        bra .item
+.spc    jsr .arg
+        jsr prspc
+        bra .item
+.arg    jsr chrget              ; TAB( and SPC( : the number, then ')'
+        jsr eval
+        jsr getbyte
+        pshb
+        ldaa #')
+        jsr expect
+        pulb
+        rts
+
+; --- INPUT ---------------------------------------------------------------------------
+input   SUBROUTINE
+        jsr chrgot
+        cmpa #'"
+        bne .vars
+        jsr strlit              ; the prompt
+        jsr frestr
+        jsr prnchr
+        jsr chrgot
+        cmpa #';
+        beq .sep
+        cmpa #',
+        bne .syn
+.sep    jsr chrget
+.vars   ldx TXTPTR
+        stx SAVTP
+        ldaa #'?
+        jsr outch
+        ldaa #$20
+        jsr outch
+        ldaa #2
+        staa EDITFLG
+        jsr rdline
+        clr EDITFLG
+        ldx #LINBUF
+        stx INPTR
+        clr INPFLG
+.var    ldaa #2
+        staa SUBFLG
+        jsr getvar
+        jsr item
+        bcs .redo
+        jsr assignv
+        ldx INPTR               ; the separator in the answer
+        ldaa 0,x
+        bne .more
+        jsr chrgot              ; answer used up: so must the variables be
+        cmpa #',
+        beq .redo
+        rts
+.more   inx                     ; a ','
+        stx INPTR
+        jsr chrgot
+        cmpa #',
+        bne .redo               ; more values than variables
+        jsr chrget
+        bra .var
+.redo   ldx #msg_redo
+        jsr prstr
+        jsr crlf
+        ldx STMTPTR             ; the whole statement again
+        stx TXTPTR
+        jsr chrget
+        bra input
+.syn    jmp err_syn
+
+msg_redo dc.b "?REDO FROM START",0
+
+; Stores the item just read into the variable found before it.
+assignv ldx VARPTR
+        ldaa VARSTR
+        jmp assign
+
+; Reads one item from INPTR for the variable VARSTR: a number or a string.
+; INPUT items end at ',' or the end; READ items also at ':'. Out: C set
+; when the item is not of the right kind; INPTR on the separator.
+item    SUBROUTINE
+        ldx INPTR
+.sp     ldaa 0,x
+        cmpa #$20
+        bne .1
+        inx
+        bra .sp
+.1      stx INPTR
+        tst VARSTR
+        bne .str
+        clr TB0                 ; a number, with its sign
+        cmpa #'+
+        beq .sign
+        cmpa #'-
+        bne .nosign
+        com TB0
+.sign   inx
+        ldaa 0,x
+.nosign cmpa #'.
+        beq .num
+        jsr isdigit
+        bcc .bad
+.num    jsr fp_parse
+        tst TB0
+        beq .pos
+        jsr fp_neg
+.pos    clr VALTYP
+.end    ldaa 0,x                ; only spaces up to the separator
+        cmpa #$20
+        bne .e1
+        inx
+        bra .end
+.e1     stx INPTR
+        tsta
+        beq .ok
+        cmpa #',
+        beq .ok
+        tst INPFLG
+        beq .bad
+        cmpa #':
+        beq .ok
+.bad    sec
+        rts
+.ok     clc
+        rts
+.str    cmpa #'"
+        bne .plain
+        inx                     ; quoted: up to the closing quote
+        stx STRPTR
+        clrb
+.q      ldaa 0,x
+        beq .qe
+        inx
+        cmpa #'"
+        beq .qe
+        incb
+        bra .q
+.qe     jsr .make
+        bra .end
+.plain  stx STRPTR              ; plain: up to the separator
+        clrb
+.p      ldaa 0,x
+        beq .pe
+        cmpa #',
+        beq .pe
+        tst INPFLG
+        beq .pn
+        cmpa #':
+        beq .pe
+.pn     inx
+        incb
+        bne .p
+        dex                     ; 255 at most
+        decb
+.pe     jsr .make
+        bra .end
+.make   stx INPTR
+        stab STRLEN
+        jsr pushtmp
+        ldx INPTR
+        rts
+
+; --- READ, DATA, RESTORE --------------------------------------------------------------
+read    SUBROUTINE
+        ldaa #1
+        staa INPFLG
+.var    ldaa #2
+        staa SUBFLG
+        jsr getvar
+        ldx DATPTR
+        tst DATFLG
+        beq .search
+        ldaa 0,x
+        cmpa #',
+        bne .search
+        inx                     ; the next item of the same DATA
+        bra .have
+.search ldaa 0,x                ; from the end of a statement, to the next DATA
+        bne .colon
+        inx
+        tst 0,x
+        beq .od
+        inx
+        inx
+        inx
+        bra .stmt
+.colon  cmpa #':
+        bne .skip
+        inx
+.stmt   ldaa 0,x
+        cmpa #$20
+        bne .st1
+        inx
+        bra .stmt
+.st1    cmpa #TK_DATA
+        beq .data
+.skip   jsr skipst
+        bra .search
+.data   inx
+.have   stx INPTR
+        ldaa #$FF
+        staa DATFLG
+        jsr item
+        bcs .syn
+        ldx INPTR
+        stx DATPTR
+        jsr assignv
+        jsr chrgot
+        cmpa #',
+        bne .e
+        jsr chrget
+        bra .var
+.e      rts
+.od     stx DATPTR
+        clr DATFLG
+        jmp err_od
+.syn    jmp err_syn
+
+restore SUBROUTINE
+        jsr isendst
+        beq restore0
+        cmpa #1
+        bne .syn
+        ldd 1,x
+        std T0
+        jsr skipnum
+        ldx #PROGST
+        jsr findln
+        dex
+        stx DATPTR
+        clr DATFLG
+        rts
+.syn    jmp err_syn
+restore0 ldx #PROGST-1
+        stx DATPTR
+        clr DATFLG
+        rts
+
+; --- DIM, POKE, DEF ------------------------------------------------------------------
+dim     SUBROUTINE
+.l      ldaa #6                 ; an array, created, must be new
+        staa SUBFLG
+        jsr getvar
+        jsr chrgot
+        cmpa #',
+        bne .e
+        jsr chrget
+        bra .l
+.e      rts
+
+poke    SUBROUTINE
+        jsr eval
+        jsr getaddr
+        pshb
+        psha
+        ldaa #',
+        jsr expect
+        jsr eval
+        jsr getbyte
+        pulx
+        stab 0,x
+        rts
+
+; DEF FNx(p) = expression. The function is a chain entry among the numeric
+; variables whose second name byte has bit 7 set; its value holds the text
+; of the expression and the address of the parameter variable.
+def     SUBROUTINE
+        ldd CURLIN
+        addd #1
+        beq .id
+        ldaa #TK_FN
+        jsr expect
+        jsr fnname
+        ldaa #3                 ; the parameter: a simple variable
+        staa SUBFLG
+        ldaa #'(
+        jsr expect
+        ldx VARNAM
+        pshx
+        jsr getvar
+        tst VARSTR
+        bne .tm
+        ldaa #')
+        jsr expect
+        ldaa #'=
+        jsr chrgot
+        cmpa #'=
+        bne .syn
+        pulx
+        stx VARNAM
+        ldx VARPTR
+        pshx
+        clr VARSTR
+        jsr findcr              ; the function's entry, created when new
+        pula
+        pulb
+        ldx VARPTR
+        std 2,x                 ; the parameter
+        ldd TXTPTR
+        std 0,x                 ; the '=' before the expression
+        ldx TXTPTR
+        jsr skipst
+        stx TXTPTR
+        rts
+.id     jmp err_id
+.tm     jmp err_tm
+.syn    jmp err_syn
+
+; Reads the name after FN into VARNAM, second byte flagged.
+fnname  SUBROUTINE
+        jsr chrgot
+        jsr isletter
+        bcc .syn
+        staa VARNAM
+        clr VARNAM+1
+        jsr chrget
+        jsr isalnum
+        bcc .flag
+        staa VARNAM+1
+.more   jsr chrget
+        jsr isalnum
+        bcs .more
+.flag   cmpa #'$
+        beq .syn
+        ldaa VARNAM+1
+        oraa #$80
+        staa VARNAM+1
+        rts
+.syn    jmp err_syn

@@ -1,0 +1,389 @@
+; ---------------------------------------------------------------------------
+; Variables. Two significant characters. Each first letter has its own chain
+; (numeric, string, arrays), so a lookup only compares the few names that
+; share a first letter.
+;   simple variable  [next 2][name 2][value 5]          9 bytes, from VARTAB
+;   array            [next 2][name 2][size 2][dims 1][bound 2 each][elements 5 each]
+; A string value is a descriptor [length][address 2][0][0]. Array chains
+; hold offsets from ARYTAB ($FFFF ends), so arrays may move up when a new
+; simple variable is made. Expressions never create a variable: an unknown
+; one reads as zero or the empty string, and nothing moves while an
+; expression is being evaluated.
+; ---------------------------------------------------------------------------
+VARSIZE equ 9
+
+; C set when A is a letter or a digit.
+isalnum jsr isletter
+        bcs .y
+        jmp isdigit
+.y      rts
+
+; Finds the variable at TXTPTR. SUBFLG: bit 0 no array, bit 1 create when
+; missing, bit 2 DIM (an array that must be new). Out: VARPTR, VARSTR,
+; VARNAM; TXTPTR past the name (and subscripts).
+getvar  SUBROUTINE
+        jsr chrgot
+        jsr isletter
+        bcc .syn
+        staa VARNAM
+        clr VARNAM+1
+        clr VARSTR
+        jsr chrget
+        jsr isalnum
+        bcc .type
+        staa VARNAM+1
+.skip   jsr chrget              ; further letters and digits do not count
+        jsr isalnum
+        bcs .skip
+.type   cmpa #'$
+        bne .nostr
+        com VARSTR
+        jsr chrget
+.nostr  ldab SUBFLG
+        bitb #4
+        bne .array
+        cmpa #'(
+        bne findcr
+        bitb #1
+        beq .array
+.syn    jmp err_syn
+.array  cmpa #'(
+        bne .syn
+        jmp array
+
+; Finds the simple variable VARNAM of type VARSTR; creates it when SUBFLG
+; says so, else points VARPTR at a zero.
+findcr  SUBROUTINE
+        ldab VARNAM
+        subb #'A
+        aslb
+        ldx #NUMHASH
+        tst VARSTR
+        beq .h
+        ldx #STRHASH
+.h      abx
+        stx T0                  ; the chain head
+.w      ldx 0,x
+        beq .none
+        ldd 2,x
+        cmpa VARNAM
+        bne .w
+        cmpb VARNAM+1
+        bne .w
+        inx
+        inx
+        inx
+        inx
+        stx VARPTR
+        rts
+.none   ldab SUBFLG
+        bitb #2
+        bne .make
+        ldx #ZNUM
+        stx VARPTR
+        rts
+.make   ldd #VARSIZE            ; arrays move up to make room
+        jsr needmem
+        ldx ARYTAB
+        stx SRC
+        ldd ARYTAB
+        addd #VARSIZE
+        std DST
+        ldd ARYEND
+        subd ARYTAB
+        jsr moveup
+        ldx T0
+        ldd 0,x                 ; linked at the head of its chain
+        ldx ARYTAB
+        std 0,x
+        ldd VARNAM
+        std 2,x
+        clra
+        clrb
+        std 4,x
+        std 6,x
+        staa 8,x
+        ldd ARYTAB
+        ldx T0
+        std 0,x
+        addd #4
+        std VARPTR
+        ldd ARYTAB
+        addd #VARSIZE
+        std ARYTAB
+        ldd ARYEND
+        addd #VARSIZE
+        std ARYEND
+        rts
+
+; Makes sure D bytes are free between the arrays and the strings.
+needmem SUBROUTINE
+        std CNT
+        addd ARYEND
+        bcs .om
+        subd STRBOT
+        bls .ok
+        jsr gc
+        ldd CNT
+        addd ARYEND
+        subd STRBOT
+        bhi .om
+.ok     rts
+.om     jmp err_om
+
+; Array element, or a new array for DIM. TXTPTR on the '('.
+; The subscripts are kept on the stack while they are evaluated, above the
+; name, which their expressions may change.
+array   SUBROUTINE
+        ldd VARNAM
+        pshb
+        psha
+        ldaa VARSTR
+        psha
+        ldaa SUBFLG
+        psha
+        clr DIMCNT
+.sub    ldaa DIMCNT
+        psha
+        jsr chrget
+        jsr eval
+        jsr getidx
+        std T0
+        pula
+        inca
+        staa DIMCNT
+        ldd T0
+        pshb
+        psha
+        jsr chrgot
+        cmpa #',
+        beq .sub
+        cmpa #')
+        bne .syn
+        jsr chrget
+        tsx                     ; subscripts on top, the name below them
+        ldab DIMCNT
+        aslb
+        abx
+        ldaa 0,x
+        staa SUBFLG
+        ldaa 1,x
+        staa VARSTR
+        ldd 2,x
+        std VARNAM
+        tst VARSTR
+        beq .find
+        orab #$80               ; a string array's name
+        stab VARNAM+1
+.find   ldab VARNAM
+        subb #'A
+        aslb
+        ldx #ARYHASH
+        abx
+        stx T5                  ; chain head
+.w      ldd 0,x
+        cmpa #$FF
+        beq .new
+        addd ARYTAB
+        std ARYPTR
+        ldx ARYPTR
+        ldd 2,x
+        cmpa VARNAM
+        bne .w
+        cmpb VARNAM+1
+        bne .w
+        ldab SUBFLG
+        bitb #4
+        bne .dd
+        ldab 6,x
+        cmpb DIMCNT
+        bne .bs
+        jmp .elem
+.syn    jmp err_syn
+.dd     jmp err_dd
+.bs     jmp err_bs
+.om     jmp err_om
+.new    ldd #1                  ; size = 7 + 2*dims + 5*product(bounds)
+        std T1
+        tsx
+        stx SRC
+        ldaa DIMCNT
+        staa TB1
+.bnd    ldx SRC
+        jsr bndof
+        std T2
+        jsr mul16
+        ldx SRC
+        inx
+        inx
+        stx SRC
+        dec TB1
+        bne .bnd
+        ldd T1
+        std T2
+        ldd #5
+        std T1
+        jsr mul16
+        ldab DIMCNT
+        aslb
+        addb #7
+        clra
+        addd T1
+        bcs .om
+        std T3
+        jsr needmem
+        ldx ARYEND
+        stx ARYPTR
+        ldx T5
+        ldd 0,x                 ; linked at the head of its chain
+        ldx ARYPTR
+        std 0,x
+        ldd VARNAM
+        std 2,x
+        ldd T3
+        std 4,x
+        ldab DIMCNT
+        stab 6,x
+        ldd ARYPTR
+        subd ARYTAB
+        ldx T5
+        std 0,x
+        ldx ARYPTR              ; the bounds, first subscript first
+        ldab #7
+        abx
+        stx DST
+        tsx
+        ldab DIMCNT
+        aslb
+        abx
+        stx SRC
+        ldaa DIMCNT
+        staa TB1
+.cpb    ldx SRC
+        dex
+        dex
+        stx SRC
+        jsr bndof
+        ldx DST
+        std 0,x
+        inx
+        inx
+        stx DST
+        dec TB1
+        bne .cpb
+        ldd ARYPTR              ; the elements start as zeros
+        addd T3
+        std ARYEND
+        ldx DST
+.z      cpx ARYEND
+        beq .made
+        clr 0,x
+        inx
+        bra .z
+.made   ldab SUBFLG
+        bitb #4
+        bne .pop                ; DIM: nothing more
+        ldx ARYPTR
+
+; The element: index = ((s1 * b2) + s2) * b3 + s3 ..., each s below its bound.
+.elem   stx ARYPTR
+        ldd #0
+        std T4                  ; the index so far
+        ldab #7
+        abx
+        stx DST                 ; the first bound
+        tsx
+        ldab DIMCNT
+        aslb
+        abx
+        stx SRC                 ; past the first subscript
+        ldaa DIMCNT
+        staa TB1
+.ix     ldx SRC
+        dex
+        dex
+        stx SRC
+        ldd T4                  ; index * bound
+        std T1
+        ldx DST
+        ldd 0,x
+        std T2
+        jsr mul16
+        ldx SRC
+        ldd 0,x                 ; the subscript must be below the bound
+        ldx DST
+        subd 0,x
+        bhs .bs2
+        ldx SRC
+        ldd 0,x
+        addd T1
+        std T4
+        ldx DST
+        inx
+        inx
+        stx DST
+        dec TB1
+        bne .ix
+        ldd T4                  ; DST now points at the elements
+        std T1
+        asld
+        asld
+        addd T1                 ; *5
+        addd DST
+        std VARPTR
+.pop    tsx                     ; drop the subscripts and the saved name
+        ldab DIMCNT
+        aslb
+        addb #4
+        abx
+        txs
+        rts
+.bs2    jmp err_bs
+
+; The bound for the subscript at X: itself + 1 for DIM, 11 otherwise.
+bndof   SUBROUTINE
+        ldab SUBFLG
+        bitb #4
+        beq .auto
+        ldd 0,x
+        addd #1
+        rts
+.auto   ldd #11
+        rts
+
+; T1 := T1 * T2 (unsigned 16 bits). Too large: out of memory.
+mul16   SUBROUTINE
+        pshx
+        ldaa T1
+        beq .a
+        ldab T2
+        bne .om                 ; both high bytes set
+        ldab T2+1               ; T1 hi * T2 lo
+        mul
+        tsta
+        bne .om
+        stab TB2
+        bra .lo
+.a      ldaa T2
+        ldab T1+1               ; T2 hi * T1 lo
+        mul
+        tsta
+        bne .om
+        stab TB2
+.lo     ldaa T1+1
+        ldab T2+1
+        mul
+        adda TB2
+        bcs .om
+        std T1
+        pulx
+        rts
+.om     jmp err_om
+
+; A subscript: a number 0-32767.
+getidx  jsr chknum
+        jsr fp_to16
+        tsta
+        bmi .fc
+        rts
+.fc     jmp err_fc
