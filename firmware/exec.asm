@@ -118,11 +118,12 @@ execst  clr TEMPPT
         ldx #sttab
         abx
         ldx 0,x
+        stx DISPV
+        ldx #newstt             ; the handler returns to the loop
         pshx
-        jsr chrget
-        pulx
-        jsr 0,x
-        bra newstt
+        ldx DISPV
+        pshx
+        jmp chrget              ; its rts enters the handler, A and X on the text
 .syn    jmp err_syn
 .brk    jmp dobrk
 .end    jmp endprg

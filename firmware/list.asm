@@ -19,6 +19,7 @@ list    SUBROUTINE
         beq .go
         ldd #$FFFF
         std LSTHI
+        jsr chrgot
 .dash   cmpa #'-
         bne .syn
         jsr chrget

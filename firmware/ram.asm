@@ -90,6 +90,7 @@ GCT0    equ $C1         ; garbage collection scratch (2 each)
 GCT1    equ $C3
 GCT2    equ $C5
 GCTB    equ $C7
+DISPV   equ $C8         ; statement handler being entered (2)
 
 ; --- page one and up -------------------------------------------------------
 NUMHASH equ $0100       ; 26 chain heads of numeric variables and FN (by letter)

@@ -1,0 +1,197 @@
+// The BASIC as a user meets it: each program of programs/ is typed into a
+// freshly started machine by the keyboard simulation, and everything the
+// machine then sends to the screen must be the program's .out file, byte for
+// byte (CR LF written as one new line).
+//
+// Lines of a .bas file starting with "#!" are not typed; they act on the
+// machine between the typed parts:
+//   #!ram 16k        fit 16K before the start (first line only)
+//   #!cycles N       run N more cycles (a program that does not stop)
+//   #!break          press BREAK      #!panic   press PANIC
+//   #!key NAME [lctrl]  press a host key (a letter, Enter, Tab, Escape),
+//                    with left Ctrl when asked
+// A typed line ending with a backslash is typed without its Return.
+//   #!idle           run until the firmware waits for a key (after each
+//                    typed part this happens by itself)
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "core/cpu.h"
+#include "core/firmware_addresses.h"
+#include "data/keyboard_map.h"
+#include "devices/keyboard.h"
+#include "emulator/emulator.h"
+#include "firmware/symbols.h"
+#include "temp_dir.h"
+
+namespace zan {
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path kPrograms = fs::path(ZAN_FIRMWARE_TESTS) / "programs";
+constexpr std::uint64_t kIdleBound = 400'000'000;
+
+std::string slurp(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+// The screen output as text: CR LF becomes one '\n'.
+std::string readable(const std::string& bytes) {
+    std::string out;
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        if (bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') {
+            out += '\n';
+            ++i;
+        } else {
+            out += bytes[i];
+        }
+    }
+    return out;
+}
+
+struct Session {
+    test::TempDir tmp;
+    Emulator emu{tmp.dir()};
+    std::string transcript;
+
+    explicit Session(int ram) {
+        emu.settings().ramSetting = ram;
+        emu.settings().basicVariant = 1;
+        emu.setOutputObserver([this](std::uint8_t c) { transcript += static_cast<char>(c); });
+        emu.hardReset();
+        idle();
+    }
+    // Runs until PC stands in the key loop; false when it never gets there.
+    bool idle() {
+        MachineState& m = emu.machine();
+        for (std::uint64_t spent = 0; spent < kIdleBound;) {
+            if (m.PC == kBasic14kAddresses.keyWait) return true;
+            const int r = step(m);
+            spent += r > 0 ? static_cast<std::uint64_t>(r) : 1;
+        }
+        return false;
+    }
+    void cycles(std::uint64_t n) {
+        MachineState& m = emu.machine();
+        for (std::uint64_t spent = 0; spent < n;) {
+            const int r = step(m);
+            spent += r > 0 ? static_cast<std::uint64_t>(r) : 1;
+        }
+    }
+    bool type(const std::string& text) {
+        if (text.empty()) return true;
+        emu.typeText(text);
+        for (int ticks = 0; emu.typing(); ++ticks) {
+            if (ticks > 20000) return false;
+            emu.tick();
+        }
+        return idle();
+    }
+};
+
+int hostKey(const std::string& name) {
+    if (name == "Enter") return kHostKeyEnter;
+    if (name == "Tab") return kHostKeyTab;
+    if (name == "Escape") return kHostKeyEscape;
+    if (name.size() == 1 && name[0] >= 'A' && name[0] <= 'Z') return kHostKeyLetterA + (name[0] - 'A');
+    ADD_FAILURE() << "unknown key " << name;
+    return 0;
+}
+
+std::vector<std::string> programNames() {
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(kPrograms)) {
+        if (e.path().extension() == ".bas") names.push_back(e.path().stem().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+class BasicProgram : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(BasicProgram, PrintsItsExpectedOutput) {
+    const std::string source = slurp(kPrograms / (GetParam() + ".bas"));
+    const std::string expected = slurp(kPrograms / (GetParam() + ".out"));
+    ASSERT_FALSE(expected.empty()) << "no " << GetParam() << ".out";
+
+    int ram = 1;
+    if (source.rfind("#!ram 16k", 0) == 0) ram = 0;
+    Session s(ram);
+    s.transcript.clear();
+
+    std::istringstream lines(source);
+    std::string line, pending;
+    while (std::getline(lines, line)) {
+        if (line.rfind("#!", 0) != 0) {
+            if (!line.empty() && line.back() == '\\') pending += line.substr(0, line.size() - 1);
+            else pending += line + "\r";
+            continue;
+        }
+        ASSERT_TRUE(s.type(pending)) << "the firmware did not come back to its key loop";
+        pending.clear();
+        std::istringstream words(line.substr(2));
+        std::string what, arg;
+        words >> what >> arg;
+        if (what == "cycles") s.cycles(std::stoull(arg));
+        else if (what == "break") s.emu.breakKey();
+        else if (what == "panic") s.emu.programReset();
+        else if (what == "key") {
+            std::string mod;
+            words >> mod;
+            s.emu.pressKey(hostKey(arg), mod == "lctrl" ? 4 : 0);
+            s.cycles(20);
+            ASSERT_TRUE(s.idle());
+        }
+        else if (what == "idle") ASSERT_TRUE(s.idle());
+        else if (what != "ram") FAIL() << "unknown directive " << line;
+    }
+    ASSERT_TRUE(s.type(pending)) << "the firmware did not come back to its key loop";
+    EXPECT_EQ(readable(s.transcript), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Programs, BasicProgram, ::testing::ValuesIn(programNames()),
+                         [](const auto& info) { return info.param; });
+
+// The addresses the emulator relies on are where the assembler put them.
+TEST(FirmwareLayout, FixedAddressesMatchTheMachineRecord) {
+    EXPECT_EQ(firmware::kKeyWait14k, kBasic14kAddresses.keyWait);
+    EXPECT_EQ(firmware::kKeyContinue14k, kBasic14kAddresses.keyContinue);
+    EXPECT_EQ(firmware::kKeyWait8k, kBasic8kAddresses.keyWait);
+    EXPECT_EQ(firmware::kKeyContinue8k, kBasic8kAddresses.keyContinue);
+    EXPECT_EQ(firmware::kPort7Poll14k + 3, kForcedStatusPc);
+    EXPECT_LE(firmware::kCodeEnd14k, 0xFFF0);
+}
+
+// Cold start on both RAM sizes: banner, free bytes, prompt.
+TEST(FirmwareStart, BannerNamesTheVariantAndTheFreeBytes) {
+    for (int ram : {0, 1}) {
+        Session s(ram);
+        const std::string text = s.emu.screenText();
+        EXPECT_NE(text.find("PROTEUS III BASIC 14K"), std::string::npos) << text;
+        EXPECT_NE(text.find(ram ? "31231 BYTES FREE" : "14847 BYTES FREE"), std::string::npos) << text;
+        EXPECT_NE(text.find("READY"), std::string::npos) << text;
+    }
+}
+
+TEST(FirmwareStart, The8kImageSaysItIsNotThereYet) {
+    test::TempDir tmp;
+    Emulator emu{tmp.dir()};
+    emu.settings().basicVariant = 0;
+    emu.hardReset();
+    MachineState& m = emu.machine();
+    for (int i = 0; i < 100000 && m.PC != kBasic8kAddresses.keyWait; ++i) step(m);
+    EXPECT_EQ(m.PC, kBasic8kAddresses.keyWait);
+    EXPECT_NE(emu.screenText().find("NOT AVAILABLE YET"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace zan

@@ -1,0 +1,9 @@
+10 REM HELLO
+20 PRINT "HELLXO"
+30 PRINT "DROPPED"\
+#!key Z lctrl
+30 PRINT "KEPT"
+40 PRINT "GONE"\
+#!key Escape
+LIST
+RUN
