@@ -31,11 +31,8 @@
         include "eval.asm"      ; expressions and functions
         include "vars.asm"      ; variables and arrays
         include "strings.asm"   ; string space and string functions
-        IFCONST NOMATH
-        include "nomath.asm"
-        ELSE
         include "math.asm"      ; floating-point package
-        ENDIF
+        include "mathgaps.asm"
 
 ROMEND  equ .
         IF ROMEND > $FFF0
