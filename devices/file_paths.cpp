@@ -1,6 +1,9 @@
 #include "devices/file_paths.h"
 
+#include <cerrno>
 #include <fstream>
+#include <iterator>
+#include <vector>
 #include <system_error>
 
 namespace zan {
@@ -21,67 +24,113 @@ bool nothingAt(const fs::path& p) {
 }
 
 // A fresh name in the target's folder that no file uses yet.
-fs::path freeTemporaryName(const fs::path& target) {
+fs::path freeSideName(const fs::path& target, const char* role) {
     for (int n = 0; n < 1000; ++n) {
         fs::path candidate = target;
-        candidate += ".~zan" + std::to_string(n);
+        candidate += std::string(".~zan") + role + std::to_string(n);
         if (nothingAt(candidate)) return candidate;
     }
     return {};
 }
 
-bool writeAll(const fs::path& p, std::span<const std::uint8_t> bytes) {
+// The reason of the stream call that just failed.
+std::error_code lastError() {
+    const int e = errno;
+    return e != 0 ? std::error_code(e, std::generic_category()) : std::make_error_code(std::errc::io_error);
+}
+
+// Writes the bytes over the file's content; the file is created if missing.
+std::error_code writeAll(const fs::path& p, std::span<const std::uint8_t> bytes) {
+    errno = 0;
     std::ofstream out(p, std::ios::binary | std::ios::trunc);
-    if (!out) return false;
+    if (!out) return lastError();
     if (!bytes.empty())
         out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     out.flush();
-    bool ok = out.good();
+    if (!out) return lastError();
     out.close();
-    return ok && !out.fail();
+    if (out.fail()) return lastError();
+    return {};
 }
 
-// Replacing goes through the folder, which would get past a file the user
-// made read-only: an existing file is replaced only if it could be written
-// in place too. A file without any write permission counts as read-only even
-// for a user the system would let through.
-bool mayOverwrite(const fs::path& target, const fs::file_status& old) {
+std::error_code readAll(const fs::path& p, std::vector<std::uint8_t>& bytes) {
+    errno = 0;
+    std::ifstream in(p, std::ios::binary);
+    if (!in) return lastError();
+    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    if (in.bad()) return lastError();
+    return {};
+}
+
+// Replacing goes around the file's own permissions, so an existing file is
+// written only if it could be written in place anyway. A file without any
+// write permission counts as read-only even for a user the system would let
+// through.
+std::error_code mayOverwrite(const fs::path& target, const fs::file_status& old) {
     constexpr fs::perms anyWrite = fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write;
-    if ((old.permissions() & anyWrite) == fs::perms::none) return false;
+    if ((old.permissions() & anyWrite) == fs::perms::none) return std::make_error_code(std::errc::permission_denied);
+    errno = 0;
     std::ofstream probe(target, std::ios::binary | std::ios::app);  // opens without changing a byte
-    return probe.is_open();
+    if (!probe.is_open()) return lastError();
+    return {};
+}
+
+std::error_code writeNew(const fs::path& target, std::span<const std::uint8_t> bytes) {
+    const fs::path temporary = freeSideName(target, "new");
+    if (temporary.empty()) return std::make_error_code(std::errc::file_exists);
+    std::error_code ec = writeAll(temporary, bytes);
+    if (!ec) fs::rename(temporary, target, ec);
+    if (ec) {
+        std::error_code ignored;
+        fs::remove(temporary, ignored);
+    }
+    return ec;
+}
+
+std::error_code rewriteInPlace(const fs::path& target, std::span<const std::uint8_t> bytes) {
+    const fs::path backup = freeSideName(target, "backup");
+    if (backup.empty()) return std::make_error_code(std::errc::file_exists);
+    std::vector<std::uint8_t> old;
+    std::error_code ec = readAll(target, old);
+    if (!ec) ec = writeAll(backup, old);
+    if (ec) {
+        std::error_code ignored;
+        fs::remove(backup, ignored);
+        return ec;
+    }
+    ec = writeAll(target, bytes);
+    std::error_code ignored;
+    if (!ec || !writeAll(target, old)) fs::remove(backup, ignored);
+    return ec;
 }
 
 }  // namespace
 
-bool writeFileReplacing(const std::string& path, std::span<const std::uint8_t> bytes) {
-    if (path.empty()) return false;
-    std::error_code ec;
+bool writeFileReplacing(const std::string& path, std::span<const std::uint8_t> bytes, std::error_code& why) {
+    why.clear();
+    if (path.empty()) {
+        why = std::make_error_code(std::errc::no_such_file_or_directory);
+        return false;
+    }
     fs::path target(path);
-    if (fs::is_symlink(target, ec)) {
-        fs::path resolved = fs::canonical(target, ec);
-        if (ec) return false;  // a dangling link: we would not know where to write
+    if (fs::is_symlink(target, why)) {
+        fs::path resolved = fs::canonical(target, why);
+        if (why) return false;  // a dangling link: we would not know where to write
         target = resolved;
     }
-    fs::file_status old = fs::status(target, ec);
-    bool existed = fs::exists(old);
-    if (existed && !fs::is_regular_file(old)) return false;
-    if (existed && !mayOverwrite(target, old)) return false;
+    why.clear();
+    const fs::file_status old = fs::status(target, why);
+    if (why && why != std::errc::no_such_file_or_directory) return false;
+    why.clear();
+    if (!fs::exists(old)) why = writeNew(target, bytes);
+    else if (!fs::is_regular_file(old)) why = std::make_error_code(std::errc::invalid_argument);
+    else if (!(why = mayOverwrite(target, old))) why = rewriteInPlace(target, bytes);
+    return !why;
+}
 
-    fs::path temporary = freeTemporaryName(target);
-    if (temporary.empty()) return false;
-    if (!writeAll(temporary, bytes)) {
-        fs::remove(temporary, ec);
-        return false;
-    }
-    if (existed) fs::permissions(temporary, old.permissions(), ec);  // best effort
-    fs::rename(temporary, target, ec);
-    if (ec) {
-        std::error_code ignored;
-        fs::remove(temporary, ignored);
-        return false;
-    }
-    return true;
+bool writeFileReplacing(const std::string& path, std::span<const std::uint8_t> bytes) {
+    std::error_code ignored;
+    return writeFileReplacing(path, bytes, ignored);
 }
 
 }  // namespace zan

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <span>
 #include <string>
+#include <system_error>
 
 namespace zan {
 
@@ -20,11 +21,17 @@ struct TapePathParts {
 // directory and the name is empty, which means "no tape".
 TapePathParts splitTapePath(const std::string& path, const std::string& startDirectory);
 
-// Writes the bytes to a new file next to `path` and renames it over `path`,
-// so the old file stays whole until the new one is complete. A symbolic link
-// is followed (the link stays a link) and the old file's permissions are kept.
-// A file that is read-only, or that we may not write, is left alone.
-// Returns false, leaving `path` untouched, when anything fails.
+// Writes the bytes to `path` so that nothing of the old content is lost on a
+// failure and the file stays the same file:
+// - a new file is written next to `path` and renamed to it when complete;
+// - an existing file is first copied to a backup next to it, then rewritten
+//   in place, so its owner, mode and hard links stay as they are; the backup
+//   is removed when the new content is complete, and copied back if the
+//   rewrite fails (should even that fail, the backup stays for the user).
+// A symbolic link is followed (the link stays a link). A file that is
+// read-only, or that we may not write, is left alone. Returns false with
+// the reason of the call that failed in `why`.
+bool writeFileReplacing(const std::string& path, std::span<const std::uint8_t> bytes, std::error_code& why);
 bool writeFileReplacing(const std::string& path, std::span<const std::uint8_t> bytes);
 
 }  // namespace zan

@@ -23,15 +23,25 @@ bool printByte(PrinterState& printer, std::uint8_t b) {
     if (!printer.file.is_open()) {
         printer.file.clear();
         printer.file.open(printer.filePath, std::ios::binary | std::ios::app);
-        if (!printer.file.is_open()) return false;
+        if (!printer.file.is_open()) {
+            ++printer.lostBytes;
+            return false;
+        }
     }
     const char out = static_cast<char>(translatePrinterByte(b));
     printer.file.write(&out, 1);
-    bool ok = printer.file.good();
-    if (b == 0x0D || !ok) {
-        printer.file.close();
-        ok = ok && !printer.file.fail();
-    }
+    ++printer.lineBytes;
+    if (b == 0x0D || !printer.file.good()) return closePrinter(printer);
+    return true;
+}
+
+bool closePrinter(PrinterState& printer) {
+    if (!printer.file.is_open()) return true;
+    const bool wasGood = printer.file.good();
+    printer.file.close();
+    const bool ok = wasGood && !printer.file.fail();
+    if (!ok) printer.lostBytes += printer.lineBytes;
+    printer.lineBytes = 0;
     return ok;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <system_error>
 #include <fstream>
 #include <string>
 
@@ -13,6 +14,8 @@ inline constexpr const char* kPrinterFileName = "zanthorel-printer.txt";
 struct PrinterState {
     std::string filePath;  // start directory + kPrinterFileName
     std::ofstream file;    // closed between lines
+    std::uint64_t lostBytes = 0;  // bytes that could not be written, ever
+    std::uint64_t lineBytes = 0;  // bytes given to the open file, not yet on disk
 
     PrinterState() = default;
     explicit PrinterState(const std::string& startDirectory) : filePath(startDirectory + kPrinterFileName) {}
@@ -25,5 +28,9 @@ std::uint8_t translatePrinterByte(std::uint8_t b);
 // if the byte was lost (the file could not be opened or written); the next
 // byte tries again with a fresh open.
 bool printByte(PrinterState& printer, std::uint8_t b);
+
+// Closes the file, so that a line still open is on disk. False when its
+// last bytes could not be written (they count as lost).
+bool closePrinter(PrinterState& printer);
 
 }  // namespace zan

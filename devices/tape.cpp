@@ -109,6 +109,7 @@ std::uint8_t readTapeByte(TapeImage& tape, MachineHost& host, const TapeView& vi
 void writeTapeByte(TapeImage& tape, std::uint8_t value, MachineHost& host, const TapeView& view) {
     if (!tape.tapeLoaded) return;
     if (tape.tapeWriteProtected) {
+        ++tape.refusedWrites;
         host.postNotification(Notification::TapeWriteProtected);
         return;
     }
@@ -132,7 +133,7 @@ void setTapePosition(TapeImage& tape, std::int64_t p, MachineHost& host, const T
 TapeResult saveTape(TapeImage& tape) {
     if (!tape.tapeLoaded || !tape.tapeModified) return TapeResult::Ok;
     std::span<const std::uint8_t> bytes(tape.tapeData.data(), tape.tapeLength);
-    if (!writeFileReplacing(tape.path(), bytes)) return TapeResult::SaveFailed;
+    if (!writeFileReplacing(tape.path(), bytes, tape.saveError)) return TapeResult::SaveFailed;
     tape.tapeModified = false;
     return TapeResult::Ok;
 }

@@ -4,6 +4,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "core/hooks.h"
@@ -22,6 +23,8 @@ struct TapeImage {
     bool tapeWriteProtected = true;
     std::string tapeDirectory;  // ends with the separator
     std::string tapeFileName;   // empty: no tape
+    std::error_code saveError;  // why the last write-back failed
+    std::uint64_t refusedWrites = 0;  // bytes lost to the write protection, ever
 
     std::string path() const { return tapeDirectory + tapeFileName; }
 };

@@ -32,7 +32,7 @@ ShutDownResult Emulator::shutDown() {
     ShutDownResult result;
     result.settingsWritten = writeSettings();
     result.tape = saveTape();
-    devices_.printer.file.close();
+    closePrinter();
     return result;
 }
 
@@ -91,13 +91,14 @@ void Emulator::setOutputObserver(std::function<void(std::uint8_t)> observer) {
 }
 
 ScreenshotResult Emulator::saveScreenshot(const std::string& path) const {
-    if (writeScreenshotBmp(devices_.frame, path)) return {ScreenshotResult::Saved, path};
-    return {ScreenshotResult::WriteFailed, path};
+    std::error_code why;
+    if (writeScreenshotBmp(devices_.frame, path, why)) return {ScreenshotResult::Saved, path, {}};
+    return {ScreenshotResult::WriteFailed, path, why};
 }
 
 ScreenshotResult Emulator::quickScreenshot() const {
     const std::optional<std::string> name = nextScreenshotName(startDirectory_, ".bmp");
-    if (!name) return {ScreenshotResult::NoFreeName, {}};
+    if (!name) return {ScreenshotResult::NoFreeName, {}, {}};
     return saveScreenshot(*name);
 }
 

@@ -12,6 +12,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <system_error>
 #include <utility>
 #include <vector>
 
@@ -47,6 +48,7 @@ enum class TickKind {
 struct ScreenshotResult {
     enum Kind { Saved, NoFreeName, WriteFailed } kind;
     std::string path;
+    std::error_code error;  // why the write failed
 };
 
 // The outcome of the shut-down: settings file written, tape written back.
@@ -136,6 +138,11 @@ public:
     // The F12 screenshot: the first free zanthorel01.bmp .. zanthorel99.bmp
     // of the start directory.
     ScreenshotResult quickScreenshot() const;
+
+    // --- Printer ----------------------------------------------------------
+    const PrinterState& printer() const { return devices_.printer; }
+    // Puts a line still open on disk; false when bytes were lost doing it.
+    bool closePrinter() { return zan::closePrinter(devices_.printer); }
 
     // --- Tape -------------------------------------------------------------
     const TapeImage& tape() const { return devices_.tape; }

@@ -47,10 +47,18 @@ std::vector<std::uint8_t> encodeScreenshotBmp(const FrameBuffer& frame) {
     return out;
 }
 
-bool writeScreenshotBmp(const FrameBuffer& frame, const std::string& path) {
+bool writeScreenshotBmp(const FrameBuffer& frame, const std::string& path, std::error_code& why) {
     std::vector<std::uint8_t> bytes = encodeScreenshotBmp(frame);
-    if (bytes.empty()) return false;
-    return writeFileReplacing(path, bytes);
+    if (bytes.empty()) {
+        why = std::make_error_code(std::errc::invalid_argument);
+        return false;
+    }
+    return writeFileReplacing(path, bytes, why);
+}
+
+bool writeScreenshotBmp(const FrameBuffer& frame, const std::string& path) {
+    std::error_code ignored;
+    return writeScreenshotBmp(frame, path, ignored);
 }
 
 std::optional<std::string> nextScreenshotName(const std::string& startDirectory, const std::string& extension) {

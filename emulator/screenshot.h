@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "core/frame_buffer.h"
@@ -23,6 +24,8 @@ std::vector<std::uint8_t> encodeScreenshotBmp(const FrameBuffer& frame);
 // Writes the BMP through a temporary file and a rename, so a failed write
 // leaves no half picture behind. Returns whether the file was written.
 bool writeScreenshotBmp(const FrameBuffer& frame, const std::string& path);
+// The same, with the reason of a failure.
+bool writeScreenshotBmp(const FrameBuffer& frame, const std::string& path, std::error_code& why);
 
 // The first of startDirectory + "zanthorel01" + extension .. "zanthorel99"
 // at which nothing exists yet; gaps are filled first. Nothing when all 99

@@ -3,6 +3,9 @@
 #include "devices/file_paths.h"
 #include "temp_dir.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace zan {
 namespace {
 
@@ -84,6 +87,52 @@ TEST(WriteFileReplacing, RefusesWhatItCannotReplaceSafely) {
     EXPECT_FALSE(writeFileReplacing(tmp.file("link.ini"), bytesOf("x")));
     EXPECT_EQ(test::readBytes(locked), bytesOf("keep"));
     EXPECT_EQ(test::namesIn(tmp.root()), (std::vector<std::string>{"folder", "link.ini", "locked.ini"}));
+}
+
+TEST(WriteFileReplacing, AnExistingFileStaysTheSameFile) {
+    TempDir tmp;
+    namespace fs = std::filesystem;
+    const std::string file = tmp.file("tape.k7");
+    test::writeBytes(file, bytesOf("old"));
+    fs::create_hard_link(file, tmp.file("other-name.k7"));
+    fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write | fs::perms::others_write);
+    // Owned by somebody else, as a tape of another user written by root.
+    const bool chowned = ::geteuid() == 0 && ::chown(file.c_str(), 65534, 65534) == 0;
+
+    std::error_code why;
+    EXPECT_TRUE(writeFileReplacing(file, bytesOf("new content"), why)) << why.message();
+    EXPECT_EQ(test::readBytes(tmp.file("other-name.k7")), bytesOf("new content")) << "the hard link is kept";
+    EXPECT_TRUE(fs::equivalent(file, tmp.file("other-name.k7")));
+    EXPECT_EQ(fs::status(file).permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::others_write);
+    if (chowned) {
+        struct ::stat st {};
+        ASSERT_EQ(::stat(file.c_str(), &st), 0);
+        EXPECT_EQ(st.st_uid, 65534u);
+        EXPECT_EQ(st.st_gid, 65534u);
+    }
+    EXPECT_EQ(test::namesIn(tmp.root()), (std::vector<std::string>{"other-name.k7", "tape.k7"}))
+        << "no backup is left behind";
+}
+
+TEST(WriteFileReplacing, AFailureGivesTheReasonOfTheCallThatFailed) {
+    TempDir tmp;
+    namespace fs = std::filesystem;
+    const std::string locked = tmp.file("locked.k7");
+    test::writeBytes(locked, bytesOf("keep"));
+    fs::permissions(locked, fs::perms::owner_read);
+    struct Case {
+        std::string path;
+        std::errc reason;
+    };
+    for (const Case& c : {Case{locked, std::errc::permission_denied},
+                          Case{tmp.dir() + "missing" + kPathSeparator + "f", std::errc::no_such_file_or_directory},
+                          Case{tmp.dir() + std::string(300, 'n'), std::errc::filename_too_long}}) {
+        std::error_code why;
+        EXPECT_FALSE(writeFileReplacing(c.path, bytesOf("x"), why));
+        EXPECT_EQ(why, std::make_error_code(c.reason)) << c.path << ": " << why.message();
+    }
+    EXPECT_EQ(test::readBytes(locked), bytesOf("keep"));
 }
 
 }  // namespace
