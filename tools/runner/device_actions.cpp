@@ -1,23 +1,31 @@
 // The runner's options and actions for the devices: typing, keys, the
-// screen, the tape, the printer's neighbours.
+// screen, the tape and the transcript.
+#include <cctype>
 #include <cinttypes>
-#include <cstring>
-#include <filesystem>
-#include <fstream>
+#include <optional>
 
 #include "data/keyboard_map.h"
-#include "tools/runner/actions.h"
+#include "devices/keyboard.h"
+#include "tools/runner/files.h"
+#include "tools/runner/options.h"
 #include "tools/runner/parse.h"
 
 namespace zan::runner {
 
 namespace {
 
-// Types text as the keyboard-simulation window does: ten steps a tick, 40
-// characters a step, and nothing more once the text is finished.
+// Generous for a program listing, small enough for memory.
+constexpr std::size_t kMaxTypedText = 4 * 1024 * 1024;
+
+// Types text as the keyboard-simulation window does, ten steps a tick and
+// 40 characters a step, by the ticks of the desktop program's timer.
 bool typeText(Runner& r, const std::string& text, const char* what) {
     if (!r.emu.typeText(text, kCharactersPerLine)) return true;  // nothing to type
     while (r.emu.typing()) {
+        if (r.stopping()) {
+            r.emu.stopTyping();
+            return false;
+        }
         r.tick();
         if (r.emu.typing() && r.emu.simulation().waitingCycles > r.maxCycles) {
             r.emu.stopTyping();
@@ -32,13 +40,12 @@ bool typeText(Runner& r, const std::string& text, const char* what) {
 }
 
 // --type FILE
-std::string checkType(std::string_view value, Plan&, Action& a) {
+Checked checkType(std::string_view value, Plan& p) {
     std::string why;
-    auto data = readWholeFile(std::string(value), why);
-    if (!data) return "cannot read '" + std::string(value) + "': " + why;
-    a.text = std::move(*data);
-    a.run = [](Runner& r, const Action& act) { return typeText(r, act.text, "--type"); };
-    return {};
+    auto data = readBounded(std::string(value), kMaxTypedText, why);
+    if (!data) return Checked::refuse("cannot read " + quoted(value) + ": " + why);
+    p.usesKeyLoop = true;
+    return Checked::action([text = std::move(*data)](Runner& r) { return typeText(r, text, "--type"); });
 }
 
 int hexDigit(char c) {
@@ -48,48 +55,60 @@ int hexDigit(char c) {
     return -1;
 }
 
-// --type-text TEXT, with \r \n \t \\ and \xHH.
-std::string checkTypeText(std::string_view value, Plan&, Action& a) {
+// --type-text TEXT, with \r \\ and \xHH. The keyboard simulation types no
+// control character but the carriage return, so any other one is refused
+// rather than dropped without a word.
+Checked checkTypeText(std::string_view value, Plan& p) {
     std::string text;
     for (std::size_t i = 0; i < value.size(); ++i) {
-        if (value[i] != '\\') {
-            text += value[i];
-            continue;
-        }
-        if (++i >= value.size()) return "the text ends with a lone backslash (write \\\\ for one)";
-        switch (value[i]) {
-            case 'r': text += '\r'; break;
-            case 'n': text += '\n'; break;
-            case 't': text += '\t'; break;
-            case '\\': text += '\\'; break;
-            case 'x': {
-                const int hi = i + 1 < value.size() ? hexDigit(value[i + 1]) : -1;
-                const int lo = i + 2 < value.size() ? hexDigit(value[i + 2]) : -1;
-                if (hi < 0 || lo < 0) return "\\x must be followed by two hexadecimal digits";
-                text += static_cast<char>(hi * 16 + lo);
-                i += 2;
-                break;
+        char c = value[i];
+        if (c == '\\') {
+            if (++i >= value.size()) return Checked::refuse("the text ends with a lone backslash (write \\\\ for one)");
+            switch (value[i]) {
+                case 'r': c = '\r'; break;
+                case '\\': c = '\\'; break;
+                case 'x': {
+                    const int hi = i + 1 < value.size() ? hexDigit(value[i + 1]) : -1;
+                    const int lo = i + 2 < value.size() ? hexDigit(value[i + 2]) : -1;
+                    if (hi < 0 || lo < 0) return Checked::refuse("\\x must be followed by two hexadecimal digits");
+                    c = static_cast<char>(hi * 16 + lo);
+                    i += 2;
+                    break;
+                }
+                case 'n':
+                case 't':
+                    return Checked::refuse(std::string("\\") + value[i] +
+                                           " cannot be typed: the machine's keyboard has no such key (end a line with \\r)");
+                default:
+                    return Checked::refuse(std::string("unknown escape \\") + value[i] + " (use \\r \\\\ or \\xHH)");
             }
-            default: return std::string("unknown escape \\") + value[i] + " (use \\r \\n \\t \\\\ or \\xHH)";
         }
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x20 && byte != '\r') {
+            char code[8];
+            std::snprintf(code, sizeof code, "%02x", byte);
+            return Checked::refuse(std::string("control character ") + code +
+                                   " cannot be typed: only \\r (carriage return) is");
+        }
+        text += c;
     }
-    a.text = std::move(text);
-    a.run = [](Runner& r, const Action& act) { return typeText(r, act.text, "--type-text"); };
-    return {};
+    p.usesKeyLoop = true;
+    return Checked::action([text = std::move(text)](Runner& r) { return typeText(r, text, "--type-text"); });
 }
 
 // --idle: until the firmware waits for a key.
-std::string checkIdle(std::string_view, Plan&, Action& a) {
-    a.run = [](Runner& r, const Action&) {
-        // The command line was refused for a BASIC setting without one.
+Checked checkIdle(std::string_view, Plan& p) {
+    p.usesKeyLoop = true;
+    return Checked::action([](Runner& r) {
+        // The command line was refused for a BASIC setting without a key loop.
         if (r.runUntilPc(*keyWaitAddress(r.m.config.basic))) return true;
+        if (r.stopping()) return false;
         std::fprintf(r.err,
                      "zanthorel-run: --idle: the firmware did not reach its key-input loop "
                      "within %" PRIu64 " cycles (--max-cycles)\n",
                      r.maxCycles);
         return false;
-    };
-    return {};
+    });
 }
 
 struct NamedKey {
@@ -129,14 +148,15 @@ std::optional<int> hostKeyByName(std::string_view name) {
 }
 
 // --key NAME[+MOD...]
-std::string checkKey(std::string_view value, Plan&, Action& a) {
+Checked checkKey(std::string_view value, Plan&) {
     const auto plus = value.find('+');
     const std::string_view name = value.substr(0, plus);
     const auto code = hostKeyByName(name);
     if (!code) {
-        return "unknown key '" + std::string(name) +
-               "' (A-Z, 0-9, Space, Enter, Escape, Tab, Left, Up, Right, Down, OEM_PLUS, OEM_COMMA, "
-               "OEM_PERIOD, OEM_2, OEM_5, OEM_102 or VK=HEX)";
+        return Checked::refuse(
+            "unknown key " + quoted(name) +
+            " (A-Z, 0-9, Space, Enter, Escape, Tab, Left, Up, Right, Down, OEM_PLUS, OEM_COMMA, "
+            "OEM_PERIOD, OEM_2, OEM_5, OEM_102 or VK=HEX)");
     }
     bool shift = false, rctrl = false, lctrl = false;
     std::string_view rest = plus == std::string_view::npos ? std::string_view{} : value.substr(plus + 1);
@@ -146,81 +166,73 @@ std::string checkKey(std::string_view value, Plan&, Action& a) {
         if (sameName(mod, "shift")) shift = true;
         else if (sameName(mod, "rctrl")) rctrl = true;
         else if (sameName(mod, "lctrl")) lctrl = true;
-        else return "unknown modifier '" + std::string(mod) + "' (shift, rctrl or lctrl)";
+        else return Checked::refuse("unknown modifier " + quoted(mod) + " (shift, rctrl or lctrl)");
         if (next == std::string_view::npos) break;
         rest = rest.substr(next + 1);
     }
-    a.address = static_cast<std::uint32_t>(*code);
-    a.length = static_cast<std::uint32_t>(modifierIndex(shift, lctrl, rctrl));
-    a.run = [](Runner& r, const Action& act) {
-        r.emu.pressKey(static_cast<int>(act.address), static_cast<int>(act.length));
+    return Checked::action([key = *code, modifier = modifierIndex(shift, lctrl, rctrl)](Runner& r) {
+        r.emu.pressKey(key, modifier);
         return true;
-    };
-    return {};
+    });
 }
 
-std::string checkBreak(std::string_view, Plan&, Action& a) {
-    a.run = [](Runner& r, const Action&) {
+Checked checkBreak(std::string_view, Plan&) {
+    return Checked::action([](Runner& r) {
         r.emu.breakKey();
         return true;
-    };
-    return {};
+    });
 }
 
-std::string checkPanic(std::string_view, Plan&, Action& a) {
-    a.run = [](Runner& r, const Action&) {
+Checked checkPanic(std::string_view, Plan&) {
+    return Checked::action([](Runner& r) {
         r.emu.programReset();
         return true;
-    };
-    return {};
+    });
 }
 
-std::string checkScreenText(std::string_view, Plan&, Action& a) {
-    a.run = [](Runner& r, const Action&) {
-        std::fputs(r.emu.screenText().c_str(), r.out);
-        return true;
-    };
-    return {};
+Checked checkScreenText(std::string_view, Plan&) {
+    return Checked::action([](Runner& r) { return r.print(r.emu.screenText()); });
 }
 
-std::string checkScreenshot(std::string_view value, Plan&, Action& a) {
-    if (value.empty()) return "needs a file name";
-    a.text = std::string(value);
-    a.run = [](Runner& r, const Action& act) {
-        if (r.emu.saveScreenshot(act.text).kind == ScreenshotResult::Saved) return true;
-        std::fprintf(r.err, "zanthorel-run: --screenshot: cannot write '%s': %s\n", act.text.c_str(),
-                     std::strerror(errno));
+Checked checkScreenshot(std::string_view value, Plan& p) {
+    if (value.empty()) return Checked::refuse("needs a file name");
+    const std::string path(value);
+    if (auto why = examineOutput(path, false); !why.empty()) return Checked::refuse("cannot write " + quoted(value) + ": " + why);
+    p.outputs.push_back({"--screenshot", path});
+    return Checked::action([path](Runner& r) {
+        const ScreenshotResult shot = r.emu.saveScreenshot(path);
+        if (shot.kind == ScreenshotResult::Saved) return true;
+        std::fprintf(r.err, "zanthorel-run: --screenshot: cannot write '%s': %s\n", path.c_str(),
+                     shot.error.message().c_str());
         return false;
-    };
-    return {};
+    });
 }
 
-std::string optTranscript(std::string_view value, Plan& p, Action&) {
-    if (value.empty()) return "needs a file name";
-    p.transcriptPath = std::string(value);
-    return {};
+Checked optTranscript(std::string_view value, Plan& p) {
+    if (value.empty()) return Checked::refuse("needs a file name");
+    const std::string path(value);
+    if (auto why = examineOutput(path, true); !why.empty()) return Checked::refuse("cannot write " + quoted(value) + ": " + why);
+    p.transcriptPath = path;
+    p.outputs.push_back({"--transcript", path});
+    return Checked::accept();
 }
 
-std::string optTape(std::string_view value, Plan& p, Action&) {
-    if (value.empty()) return "needs a file name";
-    std::error_code ec;
-    const auto absolute = std::filesystem::absolute(std::filesystem::path(value), ec);
-    if (ec) return "cannot use '" + std::string(value) + "': " + ec.message();
-    if (std::filesystem::is_directory(absolute, ec)) return "'" + std::string(value) + "' is a directory";
-    p.tapePath = absolute.string();
-    return {};
+Checked optTape(std::string_view value, Plan& p) {
+    if (value.empty()) return Checked::refuse("needs a file name");
+    p.tapePath = std::string(value);
+    return Checked::accept();  // examined with --tape-writable known, after the whole line
 }
 
-std::string optTapeWritable(std::string_view, Plan& p, Action&) {
+Checked optTapeWritable(std::string_view, Plan& p) {
     p.tapeWritable = true;
-    return {};
+    return Checked::accept();
 }
 
-std::string optLanguage(std::string_view value, Plan& p, Action&) {
+Checked optLanguage(std::string_view value, Plan& p) {
     if (value == "fr") p.language = 0;
     else if (value == "en") p.language = 1;
-    else return "'" + std::string(value) + "' is not fr or en";
-    return {};
+    else return Checked::refuse(quoted(value) + " is not fr or en");
+    return Checked::accept();
 }
 
 }  // namespace
@@ -233,7 +245,7 @@ std::vector<OptionSpec> deviceOptions() {
         {"--transcript", "FILE", "write every byte sent to the screen to FILE (replaced)", false, optTranscript},
         {"--language", "fr|en", "language of the machine's warnings (default en)", false, optLanguage},
         {"--type", "FILE", "type a text file into the machine, as the keyboard simulation does", true, checkType},
-        {"--type-text", "TEXT", "type TEXT (understands \\r \\n \\t \\\\ \\xHH)", true, checkTypeText},
+        {"--type-text", "TEXT", "type TEXT (understands \\r \\\\ \\xHH; \\r ends a line)", true, checkTypeText},
         {"--idle", nullptr, "run until the firmware waits for a key", true, checkIdle},
         {"--key", "NAME[+MOD...]", "press a host key; MOD is shift, rctrl or lctrl", true, checkKey},
         {"--break", nullptr, "the Backspace key: raise the interrupt through 0xFFF8", true, checkBreak},

@@ -1,10 +1,5 @@
 #include "tools/runner/parse.h"
 
-#include <cerrno>
-#include <cstring>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 
 namespace zan::runner {
 
@@ -33,26 +28,6 @@ std::optional<std::uint64_t> parseDecimal(std::string_view text, std::uint64_t m
     }
     if (value < min || value > max) return std::nullopt;
     return value;
-}
-
-std::optional<std::string> readWholeFile(const std::string& path, std::string& why) {
-    std::error_code ec;
-    if (std::filesystem::is_directory(path, ec)) {
-        why = "it is a directory";
-        return std::nullopt;
-    }
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        why = std::strerror(errno);
-        return std::nullopt;
-    }
-    std::ostringstream data;
-    data << in.rdbuf();
-    if (in.bad()) {
-        why = "read error";
-        return std::nullopt;
-    }
-    return std::move(data).str();
 }
 
 }  // namespace zan::runner

@@ -11,7 +11,4 @@ std::optional<std::uint32_t> parseHex(std::string_view text, std::uint32_t max);
 // Decimal, from min to max.
 std::optional<std::uint64_t> parseDecimal(std::string_view text, std::uint64_t min, std::uint64_t max);
 
-// Reads a whole file. On failure returns nullopt and sets why.
-std::optional<std::string> readWholeFile(const std::string& path, std::string& why);
-
 }  // namespace zan::runner

@@ -1,26 +1,42 @@
 #include "tools/runner/runner.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <cinttypes>
+#include <csignal>
 #include <cstring>
-#include <filesystem>
 #include <fstream>
 #include <memory>
 
+#include "core/bus.h"
 #include "data/messages.h"
-#include "tools/runner/actions.h"
+#include "devices/printer.h"
+#include "emulator/start_directory.h"
+#include "tools/runner/files.h"
+#include "tools/runner/interrupt.h"
+#include "tools/runner/options.h"
 
 namespace zan::runner {
 
 void RunnerHost::postNotification(Notification code) {
+    if (code == Notification::IllegalOpcode) illegalStop = true;
+    if (std::find(printed_.begin(), printed_.end(), code) != printed_.end()) return;
+    printed_.push_back(code);
     std::string text(messageText(languageFromSetting(language), code));
     if (code == Notification::IllegalOpcode) {
         const auto at = static_cast<std::uint16_t>(machine_.PC - 1);
         char detail[48];
         std::snprintf(detail, sizeof detail, " %02x at %04x", peekBus(machine_, at), at);
         text += detail;
-        illegalStop = true;
     }
-    std::fprintf(stderr, "zanthorel-run: warning: %s\n", text.c_str());
+    std::fprintf(err_, "zanthorel-run: warning: %s\n", text.c_str());
+}
+
+Runner::Runner(FirmwareImages firmware) : emu(currentStartDirectory(), firmware) { emu.setHost(&host); }
+
+bool Runner::stopping() {
+    if (interruptedBy == 0) interruptedBy = interruptSignal();
+    return interruptedBy != 0;
 }
 
 void Runner::singleInstruction() {
@@ -40,11 +56,23 @@ bool Runner::runUntilPc(std::uint16_t target) {
     host.setPause(false);
     const std::uint64_t start = progress();
     while (m.PC != target) {
-        if (progress() - start > maxCycles) return false;
+        if (stopping() || progress() - start > maxCycles) return false;
         singleInstruction();
         if (host.paused()) break;
     }
     return true;
+}
+
+bool Runner::print(const std::string& text) {
+    errno = 0;
+    if (std::fputs(text.c_str(), out) >= 0 && std::fflush(out) == 0) return true;
+    if (errno == EPIPE) {
+        interruptedBy = SIGPIPE;
+    } else if (!outputLost) {
+        std::fprintf(err, "zanthorel-run: cannot write to standard output: %s\n", std::strerror(errno));
+    }
+    outputLost = true;
+    return false;
 }
 
 void printHelp(std::FILE* out) {
@@ -66,10 +94,61 @@ void printHelp(std::FILE* out) {
     }
     std::fprintf(out,
                  "\n  %-24s %s\n\n"
-                 "Exit status: 0 on success, 1 when a run fails (a bound reached, a stop on an\n"
-                 "illegal opcode), 2 when the command line or a file it names is refused.\n",
+                 "The printer file zanthorel-printer.txt is written in the current directory.\n"
+                 "Exit status: 0 on success; 1 when a run fails (a bound reached, a stop on an\n"
+                 "illegal opcode, bytes for the tape, the printer or standard output lost);\n"
+                 "2 when the command line or a file it names is refused; 128 + the signal when\n"
+                 "the run was interrupted (the tape, transcript and printer file are saved).\n",
                  "--help", "show this help");
 }
+
+namespace {
+
+bool emptyImage(const std::uint8_t* image) {
+    return !image || std::all_of(image, image + kRomImageSize, [](std::uint8_t b) { return b == 0; });
+}
+
+// The checks that need the whole command line. Returns why it is refused, or "".
+std::string checkWholeLine(Plan& plan) {
+    if (plan.rom && plan.config.basic != 0 && plan.config.basic != 1)
+        return "--rom: --basic none shows no ROM; choose --basic 8k or 14k for the image";
+    const bool keyLoop = plan.config.basic == 0 || plan.config.basic == 1;
+    for (const auto& action : plan.actions) {
+        if (std::strcmp(action.name, "--idle") == 0 && !keyLoop)
+            return "--idle: --basic none has no key-input loop to wait for";
+    }
+    if (plan.usesKeyLoop && keyLoop) {
+        // Zeros are illegal opcodes that walk PC onto any address, the key
+        // loop's too: without firmware, waiting for it would "succeed".
+        const FirmwareImages& builtin = builtinFirmware();
+        const auto* image = plan.rom ? reinterpret_cast<const std::uint8_t*>(plan.rom->data())
+                            : plan.config.basic == 0 ? builtin.basic8k
+                                                     : builtin.basic14k;
+        if (emptyImage(image))
+            return std::string("the ") + (plan.config.basic == 0 ? "8K" : "14K") + " BASIC image " +
+                   (plan.rom ? "given with --rom" : "built in") +
+                   " is all zeros: there is no key-input loop to wait for or type into" +
+                   (plan.rom ? "" : "; give a firmware image with --rom");
+    }
+    if (!plan.tapePath.empty()) {
+        if (auto why = examineTape(plan.tapePath, plan.tapeWritable); !why.empty())
+            return "--tape: cannot use " + quoted(plan.tapePath) + ": " + why;
+        plan.outputs.insert(plan.outputs.begin(), {"--tape", plan.tapePath});
+    }
+    plan.outputs.push_back({"the printer", currentStartDirectory() + kPrinterFileName});
+    for (std::size_t i = 0; i < plan.outputs.size(); ++i) {
+        for (std::size_t j = i + 1; j < plan.outputs.size(); ++j) {
+            const NamedOutput& a = plan.outputs[i];
+            const NamedOutput& b = plan.outputs[j];
+            if (std::strcmp(a.option, b.option) == 0) continue;  // two screenshots may share a name
+            if (fileIdentity(a.path) == fileIdentity(b.path))
+                return quoted(b.path) + " is named for " + a.option + " and " + b.option + ": one file cannot hold both";
+        }
+    }
+    return {};
+}
+
+}  // namespace
 
 int parseCommandLine(int argc, char** argv, Plan& plan, std::FILE* err) {
     const auto& table = optionTable();
@@ -86,11 +165,8 @@ int parseCommandLine(int argc, char** argv, Plan& plan, std::FILE* err) {
             arg = arg.substr(0, eq);
             inlineValue = true;
         }
-        const OptionSpec* option = nullptr;
-        for (const auto& o : table) {
-            if (arg == o.name) option = &o;
-        }
-        if (!option) {
+        const auto option = std::find_if(table.begin(), table.end(), [&](const OptionSpec& o) { return arg == o.name; });
+        if (option == table.end()) {
             std::fprintf(err, "zanthorel-run: unknown option '%s' (see --help)\n", argv[i]);
             return kExitUsage;
         }
@@ -105,28 +181,55 @@ int parseCommandLine(int argc, char** argv, Plan& plan, std::FILE* err) {
             std::fprintf(err, "zanthorel-run: %s takes no value\n", option->name);
             return kExitUsage;
         }
-        Action action;
-        action.name = option->name;
-        const std::string why = option->check(value, plan, action);
-        if (!why.empty()) {
-            std::fprintf(err, "zanthorel-run: %s: %s\n", option->name, why.c_str());
+        Checked checked = option->check(value, plan);
+        if (!checked.refusal.empty()) {
+            std::fprintf(err, "zanthorel-run: %s: %s\n", option->name, checked.refusal.c_str());
             return kExitUsage;
         }
-        if (option->isAction) plan.actions.push_back(std::move(action));
+        if (option->isAction) plan.actions.push_back({option->name, std::move(checked.perform)});
     }
-    for (const auto& action : plan.actions) {
-        if (action.name == "--idle" && !keyWaitAddress(plan.config.basic)) {
-            std::fprintf(err, "zanthorel-run: --idle: --basic none has no key-input loop to wait for\n");
-            return kExitUsage;
-        }
+    if (const std::string why = checkWholeLine(plan); !why.empty()) {
+        std::fprintf(err, "zanthorel-run: %s\n", why.c_str());
+        return kExitUsage;
     }
     return kExitOk;
 }
 
+namespace {
+
+// What the end of a run could not keep; each adds to the exit status 1.
+bool reportLosses(Runner& r) {
+    bool lost = false;
+    if (const std::uint64_t n = r.emu.tape().refusedWrites; n > 0) {
+        std::fprintf(r.err, "zanthorel-run: %" PRIu64 " byte%s recorded on the write-protected tape %s lost "
+                     "(--tape-writable lifts the protection)\n", n, n == 1 ? "" : "s", n == 1 ? "was" : "were");
+        lost = true;
+    }
+    if (!r.emu.closePrinter() || r.emu.printer().lostBytes > 0) {
+        const std::uint64_t n = r.emu.printer().lostBytes;
+        std::fprintf(r.err, "zanthorel-run: %" PRIu64 " printed byte%s could not be written to '%s'\n", n,
+                     n == 1 ? "" : "s", r.emu.printer().filePath.c_str());
+        lost = true;
+    }
+    if (r.emu.tape().tapeLoaded && r.emu.saveTape() == TapeResult::SaveFailed) {
+        std::fprintf(r.err, "zanthorel-run: cannot write the tape back to '%s': %s\n", r.emu.tape().path().c_str(),
+                     r.emu.tape().saveError.message().c_str());
+        lost = true;
+    }
+    if (!r.outputLost && std::fflush(r.out) != 0) {
+        std::fprintf(r.err, "zanthorel-run: cannot write to standard output: %s\n", std::strerror(errno));
+        r.outputLost = true;
+    }
+    return lost || (r.outputLost && r.interruptedBy != SIGPIPE);
+}
+
+}  // namespace
+
 int runPlan(Plan& plan) {
+    catchInterrupts();
     FirmwareImages firmware = builtinFirmware();
-    if (plan.hasRom) {
-        const auto* image = reinterpret_cast<const std::uint8_t*>(plan.romFile.data());
+    if (plan.rom) {
+        const auto* image = reinterpret_cast<const std::uint8_t*>(plan.rom->data());
         if (plan.config.basic == 0) firmware.basic8k = image;
         else firmware.basic14k = image;
     }
@@ -140,19 +243,9 @@ int runPlan(Plan& plan) {
     settings.language = plan.language;
     r.maxCycles = plan.maxCycles;
     r.host.language = plan.language;
-
-    std::ofstream transcript;
-    if (!plan.transcriptPath.empty()) {
-        transcript.open(plan.transcriptPath, std::ios::binary | std::ios::trunc);
-        if (!transcript) {
-            std::fprintf(r.err, "zanthorel-run: --transcript: cannot write '%s': %s\n",
-                         plan.transcriptPath.c_str(), std::strerror(errno));
-            return kExitUsage;
-        }
-        r.emu.setOutputObserver([&transcript](std::uint8_t c) { transcript.put(static_cast<char>(c)); });
-    }
-
     r.emu.hardReset();
+
+    // Every option was accepted: only now are files created or replaced.
     if (!plan.tapePath.empty()) {
         // As the tape window's Load: a new name gives a blank tape.
         if (r.emu.loadTape(plan.tapePath) != TapeResult::Ok) {
@@ -161,27 +254,41 @@ int runPlan(Plan& plan) {
         }
         r.emu.setTapeWriteProtected(!plan.tapeWritable);
     }
+    std::ofstream transcript;
+    if (!plan.transcriptPath.empty()) {
+        errno = 0;
+        transcript.open(plan.transcriptPath, std::ios::binary | std::ios::trunc);
+        if (!transcript) {
+            std::fprintf(r.err, "zanthorel-run: --transcript: cannot write '%s': %s\n", plan.transcriptPath.c_str(),
+                         std::strerror(errno));
+            return kExitUsage;
+        }
+        r.emu.setOutputObserver([&transcript](std::uint8_t c) { transcript.put(static_cast<char>(c)); });
+    }
 
     int status = kExitOk;
     for (const auto& action : plan.actions) {
-        if (!action.run(r, action)) {
+        r.host.startAction();
+        if (!action.perform(r) || r.stopping()) {
             status = kExitRunFailed;
             break;
         }
     }
-    if (status == kExitOk && r.host.illegalStop) status = kExitRunFailed;
+    if (r.host.illegalStop) status = kExitRunFailed;
 
-    if (r.emu.tape().tapeLoaded && r.emu.saveTape() == TapeResult::SaveFailed) {
-        std::fprintf(r.err, "zanthorel-run: cannot write the tape back to '%s': %s\n",
-                     r.emu.tape().path().c_str(), std::strerror(errno));
-        status = kExitRunFailed;
-    }
+    bool lost = reportLosses(r);
     if (transcript.is_open()) {
         transcript.close();
         if (!transcript) {
             std::fprintf(r.err, "zanthorel-run: --transcript: write error on '%s'\n", plan.transcriptPath.c_str());
-            status = kExitRunFailed;
+            lost = true;
         }
+    }
+    if (lost) status = kExitRunFailed;
+    if (r.interruptedBy != 0) {
+        std::fprintf(r.err, "zanthorel-run: interrupted by %s%s\n", signalName(r.interruptedBy),
+                     lost ? "" : "; the tape, the transcript and the printer file were saved");
+        status = kExitSignalBase + r.interruptedBy;
     }
     return status;
 }

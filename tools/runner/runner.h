@@ -4,60 +4,92 @@
 #include <cstdint>
 #include <cstdio>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "core/machine.h"
 #include "emulator/emulator.h"
-#include "emulator/start_directory.h"
 
 namespace zan::runner {
 
 inline constexpr int kExitOk = 0;
 inline constexpr int kExitRunFailed = 1;
 inline constexpr int kExitUsage = 2;
+inline constexpr int kExitSignalBase = 128;  // + the signal that interrupted the run
 
-// The host side of the machine for a run without a window.
+// The host side of the machine for a run without a window. Warnings go to
+// standard error, each code once per action however often it is posted (a
+// SAVE to a protected tape refuses every byte).
 class RunnerHost : public MachineHost {
 public:
-    explicit RunnerHost(const MachineState& m) : machine_(m) {}
+    RunnerHost(const MachineState& m, std::FILE* err) : machine_(m), err_(err) {}
     void setPause(bool on) override { paused_ = on; }
     bool paused() const override { return paused_; }
     void postNotification(Notification code) override;
+    // A new action: every warning may be printed once again.
+    void startAction() { printed_.clear(); }
 
-    int language = 1;  // the catalogue language of the warnings printed
+    int language = 1;          // the catalogue language of the warnings printed
     bool illegalStop = false;  // a stop on an illegal opcode happened
 
 private:
     const MachineState& machine_;
+    std::FILE* err_;
     bool paused_ = false;
+    std::vector<Notification> printed_;
 };
 
 struct Runner;
 
-// One step of the script, its values already checked and its files read.
+// One step of the script: its values were checked and its files read when
+// the command line was, and are held by the function. False: the run failed.
+using Perform = std::function<bool(Runner&)>;
+
 struct Action {
-    std::string name;
-    std::string text;               // a file's contents, a text to type, a path
-    std::uint64_t n = 0;            // a count
-    std::uint32_t address = 0;      // an address or register value
-    std::uint32_t length = 0;       // a length or count
-    std::function<bool(Runner&, const Action&)> run;  // false: the run failed
+    const char* name;
+    Perform perform;
+};
+
+// A file the run may write, by the option that names it.
+struct NamedOutput {
+    const char* option;
+    std::string path;
+};
+
+// The command line, read and checked.
+struct Plan {
+    MachineConfig config;
+    std::uint64_t maxCycles = 1000000000ull;
+    std::optional<std::string> rom;  // a replacement firmware image, 16 KB
+    std::string transcriptPath;      // empty: no transcript
+    std::string tapePath;            // empty: no tape mounted
+    bool tapeWritable = false;
+    int language = 1;
+    bool usesKeyLoop = false;  // an action waits for, or types through, the firmware's key loop
+    std::vector<Action> actions;
+    std::vector<NamedOutput> outputs;
+    bool wantsHelp = false;
 };
 
 struct Runner {
     Emulator emu;
     MachineState& m = emu.machine();
-    RunnerHost host{m};
-    std::uint64_t maxCycles = 1000000000ull;
-    std::uint64_t illegalCount = 0;  // illegal opcodes run by the actions
     std::FILE* out = stdout;
     std::FILE* err = stderr;
+    RunnerHost host{m, err};
+    std::uint64_t maxCycles = 1000000000ull;
+    std::uint64_t illegalCount = 0;  // illegal opcodes run by the actions
+    int interruptedBy = 0;           // the signal that ended the run, 0 if none
+    bool outputLost = false;         // standard output could not be written
 
-    explicit Runner(FirmwareImages firmware) : emu(currentStartDirectory(), firmware) { emu.setHost(&host); }
+    explicit Runner(FirmwareImages firmware);
+
     // Cycles plus one per illegal opcode: what the bounds are measured in,
     // so that a run of illegal opcodes reaches them too.
     std::uint64_t progress() const { return m.totalCycles + illegalCount; }
+    // Whether the run must stop now: a signal came, or the output is gone.
+    bool stopping();
 
     // Executes one instruction as a slice of budget 1 would.
     void singleInstruction();
@@ -65,25 +97,14 @@ struct Runner {
     void tick();
     // Single instructions until PC equals target (tested before each, so it
     // returns at once when PC is there) or a stop on an illegal opcode.
-    // False when maxCycles ran out first.
+    // False when maxCycles ran out first or the run was interrupted.
     bool runUntilPc(std::uint16_t target);
+    // Writes to standard output; false (the run stops) when it cannot.
+    bool print(const std::string& text);
 };
 
-// Parses the command line into the machine configuration and the actions.
-// Returns kExitOk, or prints one line and returns kExitUsage (or prints the
-// help and returns kExitOk with wantsHelp set).
-struct Plan {
-    MachineConfig config;
-    std::uint64_t maxCycles = 1000000000ull;
-    std::string romFile;  // contents of a replacement firmware image
-    bool hasRom = false;
-    std::string transcriptPath;  // empty: no transcript
-    std::string tapePath;        // empty: no tape mounted
-    bool tapeWritable = false;
-    int language = 1;
-    std::vector<Action> actions;
-    bool wantsHelp = false;
-};
+// Parses the command line into the plan. Returns kExitOk, or prints one line
+// and returns kExitUsage (or sets wantsHelp).
 int parseCommandLine(int argc, char** argv, Plan& plan, std::FILE* err);
 void printHelp(std::FILE* out);
 

@@ -46,13 +46,12 @@ TEST(RunnerDevices, TypingReachesTheFirmwareKeyLoop) {
     ScratchDir dir;
     dir.write("key.rom", romFile(KeyLoopRom(k14kSync)));
     dir.write("text.txt", std::string("x\0y", 3));
-    auto r = runTool({"--rom", "key.rom", "--idle", "--type-text", "AB\\r\\nc\\x5A", "--idle", "--type",
+    auto r = runTool({"--rom", "key.rom", "--idle", "--type-text", "AB\\rc\\x5A", "--idle", "--type",
                       "text.txt", "--idle", "--dump", "1000:8", "--screen-text"},
                      dir);
     ASSERT_EQ(r.status, 0) << r.err;
-    // the line feed is skipped, small letters move up by 0x60, a NUL in a
-    // file is typed as a space
-    EXPECT_NE(r.out.find("1000\t41\t42\t0d\tc3\t5a\td8\t20\td9\t00"), std::string::npos) << r.out;
+    // small letters move up by 0x60, a NUL in a file is typed as a space
+    EXPECT_NE(r.out.find("1000\t41\t42\t0d\tc3\t5a\td8\t20\td9\t  "), std::string::npos) << r.out;
     // a carriage return goes back to column 0 of the same row
     EXPECT_NE(r.out.find("\ncZx y\n"), std::string::npos) << r.out;
 }
@@ -124,8 +123,12 @@ TEST(RunnerDevices, TapeIsMountedAndWrittenBack) {
     auto p = runTool({"--basic", "none", "--tape", "new.k7", "--load", "writer.bin@0100", "--set",
                       "PC=0100", "--steps", "3"},
                      dir);
-    EXPECT_EQ(p.status, 0) << p.err;
-    EXPECT_NE(p.err.find("K7 is write protected"), std::string::npos) << p.err;
+    // Both bytes are refused: one warning, and the loss makes the run fail.
+    EXPECT_EQ(p.status, 1) << p.err;
+    EXPECT_EQ(p.err,
+              "zanthorel-run: warning: K7 is write protected\n"
+              "zanthorel-run: 2 bytes recorded on the write-protected tape were lost (--tape-writable lifts the "
+              "protection)\n");
     EXPECT_EQ(slurp(dir.path / "new.k7"), "KK");
 
     const std::string reader = {'\xB6', '\x80', '\x09',  // LDAA $8009

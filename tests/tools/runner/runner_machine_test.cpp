@@ -34,7 +34,7 @@ TEST(RunnerMachine, SumsAnArrayEndToEnd) {
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.out,
               "PC=0120 A=02 B=b0 X=0208 S=01ff CC=d0\n"
-              "0210\t02\tb0\t00\t00\t00\t00\t00\t00\t00\t00\t00\t00\t00\t00\t00\t00\t  ................\n");
+              "0210\t02\tb0\t  ..\n");
     // 3+2+2 + 8 * (4+2+3+4+3) + 5 + 4 = 144
     EXPECT_EQ(r.err, "cycles=144\n");
 }
