@@ -1,6 +1,7 @@
 // The runner's device actions: screen, typing, keys, tape, transcript.
 #include <gtest/gtest.h>
 
+#include "data/messages.h"
 #include "devices/key_loop_rom.h"
 #include "run_tool.h"
 
@@ -141,9 +142,26 @@ TEST(RunnerDevices, TapeIsMountedAndWrittenBack) {
     EXPECT_EQ(r.out.substr(0, 17), "PC=0106 A=4b B=4b");
 }
 
+TEST(RunnerDevices, LostPrinterOutputIsReportedOnceAndFailsTheRun) {
+    if (const std::string why = cannotRunAsNobody(); !why.empty()) GTEST_SKIP() << why;
+    ScratchDir dir;  // root's folder: nobody cannot create the printer file in it
+    const std::string printer = {'\x86', 'A',  '\xB7', '\x80', '\x11', '\x86', '\x0D', '\xB7', '\x80', '\x11',
+                                 '\x86', 'B',  '\xB7', '\x80', '\x11', '\x20', '\xFE'};
+    dir.write("print.bin", printer);
+    auto r = runTool({"--basic", "none", "--load", "print.bin@0100", "--set", "PC=0100", "--steps", "6"}, dir,
+                     kAsNobody);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err,
+              "zanthorel-run: warning: " + std::string(messageText(Language::English, Notification::PrinterWriteError)) +
+                  "\nzanthorel-run: 3 printed bytes could not be written to '" +
+                  (std::filesystem::canonical(dir.path) / "zanthorel-printer.txt").string() + "'\n");
+    EXPECT_FALSE(std::filesystem::exists(dir.path / "zanthorel-printer.txt"));
+}
+
 TEST(RunnerDevices, RefusedDeviceOptions) {
     ScratchDir dir;
     std::filesystem::create_directories(dir.path / "sub");
+    dir.write("zeros.rom", std::string(kRomImageSize, '\0'));
     struct Case {
         std::vector<std::string> args;
         const char* mentions;
@@ -152,6 +170,13 @@ TEST(RunnerDevices, RefusedDeviceOptions) {
         {{"--type-text", "bad\\q"}, "\\q"},
         {{"--type-text", "bad\\x4"}, "\\x"},
         {{"--basic", "none", "--idle"}, "--idle"},
+        {{"--type-text", "a\\nb"}, "\\n cannot be typed"},
+        {{"--type-text", "a\\tb"}, "\\t cannot be typed"},
+        {{"--type-text", "a\tb"}, "control character 09"},
+        {{"--type-text", "a\\x0Ab"}, "control character 0a"},
+        // zeros walk PC onto the key loop's address: that is no firmware waiting
+        {{"--rom", "zeros.rom", "--idle"}, "all zeros"},
+        {{"--rom", "zeros.rom", "--basic", "8k", "--type-text", "A"}, "all zeros"},
         {{"--key", "F13"}, "F13"},
         {{"--key", "A+alt"}, "alt"},
         {{"--key", "VK=100"}, "VK=100"},

@@ -94,10 +94,57 @@ TEST(RunnerMachine, BoundsAndIllegalStops) {
     EXPECT_EQ(quiet.err, "");
 }
 
+TEST(RunnerMachine, CyclesRunsItsCountWhateverTheBoundAndAlwaysEnds) {
+    ScratchDir dir;
+    dir.write("loop.bin", std::string("\x20\xFE", 2));
+    // --max-cycles bounds the actions that wait for a condition, not this one.
+    auto bounded = runTool({"--basic", "none", "--clock", "100", "--max-cycles", "1000", "--load", "loop.bin@0",
+                            "--set", "PC=0", "--cycles", "10000", "--cycles-report"},
+                           dir);
+    EXPECT_EQ(bounded.status, 0) << bounded.err;
+    EXPECT_EQ(bounded.err, "cycles=15600\n");
+    // RAM of zeros: every instruction is illegal and ends its slice at once.
+    auto illegal = runTool({"--basic", "none", "--cycles", "500", "--regs"}, dir);
+    EXPECT_EQ(illegal.status, 0) << illegal.err;
+    EXPECT_EQ(illegal.out.substr(0, 7), "PC=01f4") << "500 illegal opcodes, one byte each";
+}
+
+TEST(RunnerMachine, StepsStopAtAStopOnAnIllegalOpcode) {
+    ScratchDir dir;
+    dir.write("bad.bin", std::string("\x01\x02\x01\x01", 4));  // NOP, illegal 02, NOP, NOP
+    auto r = runTool({"--basic", "none", "--stop-on-illegal", "--load", "bad.bin@0300", "--set", "PC=0300",
+                      "--steps", "4", "--regs"},
+                     dir);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out, "PC=0302 A=00 B=00 X=0000 S=0000 CC=d0\n") << "no step after the stop";
+    EXPECT_NE(r.err.find("02 at 0301"), std::string::npos) << r.err;
+}
+
+TEST(RunnerMachine, DumpReadsExactlyItsBytesWithoutDeviceEffects) {
+    ScratchDir dir;
+    dir.write("t.k7", "AB");
+    dir.write("reader.bin", std::string("\xB6\x80\x09", 3));  // LDAA $8009
+    auto r = runTool({"--basic", "none", "--tape", "t.k7", "--load", "reader.bin@0100", "--dump", "8009:1",
+                      "--dump", "8008:12", "--set", "PC=0100", "--steps", "1", "--regs"},
+                     dir);
+    EXPECT_EQ(r.status, 0) << r.err;
+    std::istringstream lines(r.out);
+    std::string one, sixteen, two, regs;
+    std::getline(lines, one);
+    std::getline(lines, sixteen);
+    std::getline(lines, two);
+    std::getline(lines, regs);
+    EXPECT_EQ(one, "8009\t41\t  A");
+    EXPECT_EQ(sixteen.substr(0, 10), "8008\t03\t41");
+    EXPECT_EQ(two, "8018\tff\tff\t  ..");
+    EXPECT_EQ(regs.substr(0, 12), "PC=0103 A=41") << "the tape's first byte is still there to read";
+}
+
 TEST(RunnerMachine, RefusedCommandLinesExitWithStatus2) {
     ScratchDir dir;
     dir.write("ok.bin", "x");
     dir.write("short.rom", std::string(100, '\0'));
+    dir.write("zeros.rom", std::string(16384, '\0'));
     struct Case {
         std::vector<std::string> args;
         const char* mentions;
@@ -120,6 +167,7 @@ TEST(RunnerMachine, RefusedCommandLinesExitWithStatus2) {
         {{"--max-cycles", "0"}, "0"},
         {{"--rom", "short.rom"}, "16384"},
         {{"--rom", "."}, "directory"},
+        {{"--rom", "zeros.rom", "--basic", "none"}, "--basic none shows no ROM"},
         {{"--regs=1"}, "takes no value"},
     };
     for (const auto& c : cases) {

@@ -1,0 +1,174 @@
+// The files the runner is given: examined without crashing, read within
+// bounds, created only once the whole command line is accepted, and kept
+// as the same files when written back.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "run_tool.h"
+
+namespace zan::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Each option that names a file, with the file put where a bad path points.
+std::vector<std::vector<std::string>> optionsNaming(const std::string& path) {
+    return {{"--tape", path},          {"--tape", path, "--tape-writable"}, {"--rom", path},
+            {"--load", path + "@0100"}, {"--type", path},                    {"--transcript", path},
+            {"--screenshot", path}};
+}
+
+void expectRefused(const ToolResult& r, const std::string& reason) {
+    EXPECT_EQ(r.status, 2) << r.err;
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+    EXPECT_NE(r.err.find(reason), std::string::npos) << r.err;
+    EXPECT_EQ(r.err.find("terminate"), std::string::npos) << r.err;
+}
+
+TEST(RunnerFiles, PathsThatCannotBeExaminedAreRefusedWithTheirReason) {
+    ScratchDir dir;
+    fs::create_symlink("loop-b", dir.path / "loop-a");
+    fs::create_symlink("loop-a", dir.path / "loop-b");
+    fs::create_directory(dir.path / "folder");
+    struct Case {
+        std::string path;
+        const char* reason;
+    };
+    for (const Case& c : {Case{"loop-a", "Too many levels of symbolic links"},
+                          Case{"loop-a/inside", "Too many levels of symbolic links"},
+                          Case{std::string(300, 'n'), "File name too long"},
+                          Case{"missing/inside", "No such file or directory"},
+                          Case{"folder", "directory"}}) {
+        for (const auto& args : optionsNaming(c.path)) {
+            SCOPED_TRACE(args[0] + " " + c.path.substr(0, 20));
+            if (c.path == "missing/inside" && args[0] != "--rom" && args[0] != "--load" && args[0] != "--type") {
+                // outputs name the folder that is missing
+                expectRefused(runTool(args, dir), "folder 'missing'");
+                continue;
+            }
+            expectRefused(runTool(args, dir), c.reason);
+        }
+    }
+}
+
+TEST(RunnerFiles, AFolderWithoutPermissionIsRefusedForAUserWithout) {
+    if (const std::string why = cannotRunAsNobody(); !why.empty()) GTEST_SKIP() << why;
+    ScratchDir dir;
+    fs::create_directory(dir.path / "private");
+    dir.write("private/t.k7", "tape");
+    fs::permissions(dir.path / "private", fs::perms::owner_all);
+    for (const auto& args : optionsNaming("private/t.k7")) {
+        SCOPED_TRACE(args[0]);
+        expectRefused(runTool(args, dir, kAsNobody), "Permission denied");
+    }
+    // A folder the user may enter but not write: no blank tape can be made there.
+    fs::permissions(dir.path / "private", fs::perms::owner_all | fs::perms::others_exec);
+    expectRefused(runTool({"--tape", "private/new.k7"}, dir, kAsNobody), "cannot create a file in 'private'");
+}
+
+TEST(RunnerFiles, ReadsAreBoundedToWhatTheOptionCanUse) {
+    ScratchDir dir;
+    dir.write("big.rom", std::string(16385, '\0'));
+    dir.write("fits.bin", std::string(0x100, '\x01'));
+    struct Case {
+        std::vector<std::string> args;
+        const char* reason;
+    };
+    for (const Case& c : {Case{{"--rom", "/dev/zero"}, "more than 16384 bytes"},
+                          Case{{"--rom", "big.rom"}, "more than 16384 bytes"},
+                          Case{{"--load", "/dev/zero@0"}, "more than 65536 bytes"},
+                          Case{{"--load", "fits.bin@FF01"}, "more than 255 bytes, what fits from FF01 to FFFF"},
+                          Case{{"--type", "/dev/zero"}, "more than 4194304 bytes"}}) {
+        SCOPED_TRACE(c.args[1]);
+        expectRefused(runTool(c.args, dir), c.reason);
+    }
+    auto r = runTool({"--basic", "none", "--load", "fits.bin@FF00", "--dump", "FFFE:2"}, dir);
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out.substr(0, 10), "fffe\t00\t00") << "no RAM there: the load fits, the bytes are dropped";
+}
+
+TEST(RunnerFiles, NothingIsCreatedOrEmptiedBeforeTheWholeLineIsAccepted) {
+    ScratchDir dir;
+    dir.write("out.txt", "keep");
+    for (const auto& refused : {std::vector<std::string>{"--load", "missing.bin@0"},
+                                std::vector<std::string>{"--tape", std::string(300, 'n')},
+                                std::vector<std::string>{"--basic", "none", "--rom", "/dev/null"}}) {
+        std::vector<std::string> args{"--transcript", "out.txt", "--tape", "new.k7", "--screenshot", "shot.bmp"};
+        args.insert(args.end(), refused.begin(), refused.end());
+        SCOPED_TRACE(refused[1]);
+        EXPECT_EQ(runTool(args, dir).status, 2);
+        EXPECT_EQ(slurp(dir.path / "out.txt"), "keep");
+        EXPECT_FALSE(fs::exists(dir.path / "new.k7"));
+        EXPECT_FALSE(fs::exists(dir.path / "shot.bmp"));
+    }
+}
+
+TEST(RunnerFiles, OneFileNamedForTwoOutputsIsRefused) {
+    ScratchDir dir;
+    dir.write("out.txt", "keep");
+    fs::create_symlink("out.txt", dir.path / "link.txt");
+    struct Case {
+        std::vector<std::string> args;
+        const char* names;
+    };
+    for (const Case& c : {Case{{"--tape", "out.txt", "--transcript", "out.txt"}, "--tape and --transcript"},
+                          Case{{"--tape", "link.txt", "--screenshot", "./out.txt"}, "--tape and --screenshot"},
+                          Case{{"--transcript", "new.txt", "--screenshot", "new.txt"}, "--transcript and --screenshot"},
+                          Case{{"--transcript", "zanthorel-printer.txt"}, "--transcript and the printer"}}) {
+        SCOPED_TRACE(c.names);
+        expectRefused(runTool(c.args, dir), c.names);
+        EXPECT_EQ(slurp(dir.path / "out.txt"), "keep");
+        EXPECT_FALSE(fs::exists(dir.path / "new.txt"));
+    }
+    // The same screenshot twice is one output, replaced.
+    auto twice = runTool({"--screenshot", "s.bmp", "--screenshot", "s.bmp"}, dir);
+    EXPECT_EQ(twice.status, 0) << twice.err;
+}
+
+// Writes 'K' to the tape, then parks.
+const std::string kTapeWriter = {'\x86', '\x4B', '\xB7', '\x80', '\x09', '\x20', '\xFE'};
+
+TEST(RunnerFiles, AWrittenBackTapeStaysTheSameFile) {
+    ScratchDir dir;
+    dir.write("writer.bin", kTapeWriter);
+    dir.write("t.k7", "old");
+    fs::create_hard_link(dir.path / "t.k7", dir.path / "also.k7");
+    fs::permissions(dir.path / "t.k7", fs::perms::owner_read | fs::perms::owner_write | fs::perms::others_all);
+    const bool chowned = ::geteuid() == 0 && ::chown((dir.path / "t.k7").c_str(), 65534, 65534) == 0;
+    auto r = runTool({"--basic", "none", "--tape", "t.k7", "--tape-writable", "--load", "writer.bin@0100", "--set",
+                      "PC=0100", "--steps", "2"},
+                     dir);
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(slurp(dir.path / "also.k7"), "Kld") << "the hard link sees the new content";
+    EXPECT_TRUE(fs::equivalent(dir.path / "t.k7", dir.path / "also.k7"));
+    EXPECT_EQ(fs::status(dir.path / "t.k7").permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::others_all);
+    if (chowned) {
+        struct ::stat st {};
+        ASSERT_EQ(::stat((dir.path / "t.k7").c_str(), &st), 0);
+        EXPECT_EQ(st.st_uid, 65534u) << "root writing a user's tape leaves it the user's";
+    }
+}
+
+TEST(RunnerFiles, AFailedWriteBackGivesItsOwnReason) {
+    ScratchDir dir;
+    dir.write("writer.bin", kTapeWriter);
+    dir.write("t.k7", "old");
+    fs::permissions(dir.path / "t.k7", fs::perms::owner_read | fs::perms::group_read);
+    auto r = runTool({"--basic", "none", "--tape", "t.k7", "--tape-writable", "--load", "writer.bin@0100", "--set",
+                      "PC=0100", "--steps", "2"},
+                     dir);
+    // Root may write anything, so the refusal comes at the write-back; any
+    // other user is refused before the run.
+    EXPECT_EQ(r.status, ::geteuid() == 0 ? 1 : 2) << r.err;
+    EXPECT_NE(r.err.find("Permission denied"), std::string::npos) << r.err;
+    EXPECT_EQ(r.err.find("Success"), std::string::npos) << r.err;
+    EXPECT_EQ(slurp(dir.path / "t.k7"), "old");
+}
+
+}  // namespace
+}  // namespace zan::test
