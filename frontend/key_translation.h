@@ -1,0 +1,63 @@
+#pragma once
+// Host key events as the machine's key map knows them: Windows virtual-key
+// codes and the modifier index of Shift, right Ctrl and left Ctrl.
+#include <QtGlobal>
+#include <Qt>
+
+namespace zan {
+
+// How the window system numbers its native key facts.
+enum class NativeKeyScheme {
+    Xkb,      // X11 and Wayland: scan code = evdev key code + 8, virtual key = X keysym
+    Windows,  // scan code of set 1 with the extended-key bit as 0x100, virtual key = VK code
+};
+
+// The scheme of the window system this program runs on.
+NativeKeyScheme hostNativeKeyScheme();
+
+// What a Qt key event tells about the key, as plain values.
+struct KeyFacts {
+    int qtKey = 0;                  // QKeyEvent::key()
+    quint32 scanCode = 0;           // QKeyEvent::nativeScanCode()
+    quint32 virtualKey = 0;         // QKeyEvent::nativeVirtualKey()
+    Qt::KeyboardModifiers modifiers;
+};
+
+// The virtual-key code of the key, or 0 for a key the machine does not know.
+// Letters come from the letter the user's layout gives, so they are right on
+// any layout; the digit row and the six sign keys come from their physical
+// position, read as a French AZERTY keyboard places them.
+int hostKeyCode(const KeyFacts& key, NativeKeyScheme scheme);
+
+// Keys the window system keeps for itself: F10 and anything with Alt held.
+// They never reach the machine.
+bool isSystemKey(const KeyFacts& key);
+
+enum class CtrlKey { None, Left, Right };
+
+// Whether the event is the press or release of the left or the right Ctrl key.
+CtrlKey ctrlKey(const KeyFacts& key, NativeKeyScheme scheme);
+
+// Follows the two Ctrl keys, which Qt's modifiers do not tell apart, from
+// their own presses and releases.
+class ModifierTracker {
+public:
+    explicit ModifierTracker(NativeKeyScheme scheme) : scheme_(scheme) {}
+    void keyPressed(const KeyFacts& key) { note(key, true); }
+    void keyReleased(const KeyFacts& key) { note(key, false); }
+    // Keys released while the window had no focus are never seen: forget both.
+    void clear() { leftCtrl_ = rightCtrl_ = false; }
+    NativeKeyScheme scheme() const { return scheme_; }
+
+    // Shift 1, plus 2 for the right Ctrl key, plus 4 for the left one.
+    // Without Ctrl among the event's modifiers neither Ctrl key counts.
+    int modifierIndex(Qt::KeyboardModifiers modifiers) const;
+
+private:
+    void note(const KeyFacts& key, bool down);
+    NativeKeyScheme scheme_;
+    bool leftCtrl_ = false;
+    bool rightCtrl_ = false;
+};
+
+}  // namespace zan

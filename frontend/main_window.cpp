@@ -1,0 +1,197 @@
+#include "frontend/main_window.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QIcon>
+#include <QLayout>
+#include <QMenuBar>
+#include <QScreen>
+#include <QTimer>
+
+#include "core/machine.h"
+#include "data/messages.h"
+#include "emulator/emulator.h"
+#include "frontend/display_widget.h"
+#include "frontend/status_bar.h"
+#include "frontend/version_text.h"
+
+namespace zan {
+
+QSize displaySizeForZoom(int zoomWidthPercent, int zoomHeightPercent) {
+    return {(zoomWidthPercent * FrameBuffer::kWidth + 50) / 100, (zoomHeightPercent * FrameBuffer::kHeight + 25) / 50};
+}
+
+MainWindow::MainWindow(Emulator& emulator) : emulator_(emulator), modifiers_(hostNativeKeyScheme()) {
+    setWindowIcon(QIcon(QStringLiteral(":/zanthorelicon.png")));
+    setAttribute(Qt::WA_QuitOnClose, true);
+}
+
+MainWindow::~MainWindow() {
+    // The machine outlives this window: it must not call into it any more.
+    emulator_.setHost(nullptr);
+}
+
+QString MainWindow::text(int number) const {
+    return QString::fromUtf8(messageText(emulator_.settings().language, number).data());
+}
+
+bool MainWindow::start() {
+    buildMenus();
+    statusBar_ = new StatusBar(this);
+    setStatusBar(statusBar_);
+    versionText_ = QString::fromStdString(buildVersionText());
+    // Settings; a first-time user meets the about box before anything runs.
+    if (!emulator_.readSettings()) openAboutBox(true);
+    applyLanguage();
+    if (!initDisplay()) return false;
+    emulator_.setHost(this);
+    applyWindowSize();
+    show();
+    timer_ = new QTimer(this);
+    timer_->setTimerType(Qt::PreciseTimer);
+    timer_->setInterval(kTickMilliseconds);
+    connect(timer_, &QTimer::timeout, this, &MainWindow::timerTick);
+    timer_->start();
+    emulator_.hardReset();
+    refreshStatusBar();
+    started_ = true;
+    return true;
+}
+
+bool MainWindow::initDisplay() {
+    if (!QGuiApplication::primaryScreen()) {
+        BoxRequest box;
+        box.caption = QStringLiteral("Display error");
+        box.text = QStringLiteral("Screen\nNo screen is available");
+        showBox(box);
+        return false;
+    }
+    display_ = new DisplayWidget(emulator_.frame(), this);
+    if (!display_->ready()) {
+        showFatalError(kMsgFrameBufferFailed);
+        return false;
+    }
+    display_->keyPressed = [this](QKeyEvent* e) { keyPressed(e); };
+    display_->keyReleased = [this](QKeyEvent* e) { keyReleased(e); };
+    display_->focusLost = [this] { modifiers_.clear(); };
+    setCentralWidget(display_);
+    setFocusProxy(display_);
+    display_->setFocus();
+    return true;
+}
+
+void MainWindow::timerTick() { emulator_.tick(); }
+
+bool MainWindow::tickRunning() const { return timer_ && timer_->isActive(); }
+
+void MainWindow::setPause(bool on) {
+    if (debuggerWindow) return;
+    paused_ = on;
+    if (QAction* pause = commandAction(kCommandPause)) pause->setChecked(on);
+}
+
+void MainWindow::postNotification(Notification code) {
+    QMetaObject::invokeMethod(
+        this, [this, code] { showWarning(catalogueNumber(code)); }, Qt::QueuedConnection);
+}
+
+void MainWindow::presentFrame() {
+    if (display_) display_->present();
+}
+
+void MainWindow::refreshStatusBar() {
+    if (fullScreen_ || !statusBar_) return;
+    const TapeImage& tape = emulator_.tape();
+    statusBar_->setPartText(0, QStringLiteral("Proteus III B"));
+    if (tape.tapeFileName.empty()) {
+        statusBar_->setPartText(1, {});
+        statusBar_->setPartText(2, {});
+        return;
+    }
+    statusBar_->setPartText(1, QString::fromStdString(tapeBlocksText(tape.tapePosition) + "/" +
+                                                      tapeBlocksText(tape.tapeLength)));
+    statusBar_->setPartText(2, QString::fromUtf8(tape.tapeWriteProtected ? "(R) " : "(W) ") +
+                                   QString::fromStdString(tape.tapeFileName));
+}
+
+WindowInsets MainWindow::windowInsets() const {
+    WindowInsets insets;
+    const QMargins frame = isVisible() ? QMargins(geometry().left() - frameGeometry().left(),
+                                                  geometry().top() - frameGeometry().top(),
+                                                  frameGeometry().right() - geometry().right(),
+                                                  frameGeometry().bottom() - geometry().bottom())
+                                       : QMargins();
+    insets.sideInset = frame.left();
+    const int menuHeight = menuBar()->isHidden() ? 0 : menuBar()->height();
+    const int statusHeight = statusBar_ && !statusBar_->isHidden() ? statusBar_->height() : 0;
+    insets.topInset = frame.top() + menuHeight;
+    insets.bottomInset = frame.bottom() + statusHeight;
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        insets.screenWidth = screen->geometry().width();
+        insets.screenHeight = screen->geometry().height();
+    }
+    return insets;
+}
+
+void MainWindow::applyWindowSize() {
+    if (fullScreen_) return;
+    const SettingsRecord& s = emulator_.settings();
+    const QSize area = displaySizeForZoom(s.zoomWidthPercent, s.zoomHeightPercent);
+    // Qt sizes the window inside its frame, so the frame's own insets drop
+    // out: the inside is the area, the menu bar above it (which may wrap onto
+    // a second row in a narrow window) and the status bar below.
+    const int menuHeight = !menuBar()->isHidden() ? std::max(0, menuBar()->heightForWidth(area.width())) : 0;
+    const int statusHeight = statusBar_ ? statusBar_->sizeHint().height() : 0;
+    resize(area.width(), menuHeight + area.height() + statusHeight);
+    if (layout()) layout()->activate();
+    // Whatever the layout gave the display area beyond that, put right in one step.
+    if (display_ && display_->size() != area) {
+        resize(size() + (area - display_->size()));
+        if (layout()) layout()->activate();
+    }
+}
+
+void MainWindow::postClose() { QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection); }
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+    if (!shutDownDone_) {
+        if (fullScreen_) setFullScreen(false);
+        if (isMinimized() || isMaximized()) showNormal();
+        shutDown();
+    }
+    event->accept();
+}
+
+void MainWindow::shutDown() {
+    shutDownDone_ = true;
+    // No tick may run while the boxes below wait for the user.
+    if (timer_) timer_->stop();
+    const ShutDownResult result = emulator_.shutDown();
+    if (!result.settingsWritten) {
+        BoxRequest box;
+        box.caption = text(kMsgWarningCaption);
+        box.text = text(kMsgSettingsNotSaved) + QStringLiteral("\n") +
+                   QString::fromStdString(settingsFilePath(emulator_.startDirectory()));
+        box.icon = BoxRequest::Icon::Warning;
+        showBox(box);
+    }
+    if (result.tape == TapeResult::SaveFailed) {
+        BoxRequest box;
+        box.caption = text(kMsgWarningCaption);
+        box.text = text(catalogueNumber(Notification::TapeWriteError)) + QStringLiteral("\n") +
+                   QString::fromStdString(emulator_.tape().path());
+        box.icon = BoxRequest::Icon::Warning;
+        showBox(box);
+    }
+    emulator_.setHost(nullptr);
+    QCoreApplication::exit(0);
+}
+
+void MainWindow::changeEvent(QEvent* event) {
+    QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && !isActiveWindow()) modifiers_.clear();
+}
+
+}  // namespace zan

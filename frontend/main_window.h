@@ -1,0 +1,188 @@
+#pragma once
+// The program's main window: the machine's screen between the menu bar and
+// the status bar, the 78 ms tick that drives the machine, the host keys and
+// menu commands, and the message boxes every window of the program uses.
+//
+// For the windows that hang off the menu (settings, about, help, tape unit,
+// keyboard simulation, debugger):
+// - change the machine only through emulator();
+// - make a modeless window a child of this window (Qt::Window flag) with
+//   Qt::WA_DeleteOnClose, and keep it in its handle below (tapeWindow,
+//   simulationWindow, helpWindow, debuggerWindow): the handle empties itself
+//   when the window is deleted, and "open" commands do nothing while it is set;
+// - show boxes with showBox() (or the helpers built on it) and choose files
+//   with selectFile(), never with QMessageBox or QFileDialog directly: tests
+//   answer both through their hooks, so no test waits on a box;
+// - texts come from text(n), the catalogue in the current language.
+#include <QMainWindow>
+#include <QPointer>
+#include <QString>
+#include <map>
+#include <optional>
+
+#include "core/hooks.h"
+#include "frontend/file_selection.h"
+#include "frontend/key_translation.h"
+#include "frontend/message_box.h"
+
+class QAction;
+class QMenu;
+class QTimer;
+
+namespace zan {
+
+class DisplayWidget;
+class Emulator;
+class StatusBar;
+
+// Menu command numbers.
+enum Command : int {
+    kCommandTape = 9001,
+    kCommandScreenshot = 9010,
+    kCommandCopyScreenText = 9011,
+    kCommandSimulateKeyboard = 9013,
+    kCommandPause = 9020,
+    kCommandResetProgram = 9021,
+    kCommandHardReset = 9022,
+    kCommandExit = 9099,
+    kCommandSettings = 9101,
+    kCommandDebugger = 9201,
+    kCommandAbout = 9301,
+    kCommandHelp = 9302,
+    kCommandKeyboardHelp = 9303,
+};
+
+// Which text the help window shows.
+enum HelpKind : int { kHelpGeneral = 0, kHelpKeyboard = 1 };
+
+// Frame and bar sizes around the display area, measured on the real window.
+struct WindowInsets {
+    int sideInset = 0;    // window frame, left or right
+    int topInset = 0;     // window frame, title and menu bar
+    int bottomInset = 0;  // window frame and status bar
+    int screenWidth = 0;
+    int screenHeight = 0;
+};
+
+// The display area for the zoom settings: at 100 % / 100 %, 560 x 432.
+QSize displaySizeForZoom(int zoomWidthPercent, int zoomHeightPercent);
+
+class MainWindow : public QMainWindow, public MachineHost {
+public:
+    explicit MainWindow(Emulator& emulator);
+    ~MainWindow() override;
+
+    // The start-up after construction: menus, status bar, settings file (and
+    // the about box at the first start), language, display, window size,
+    // tick, hard reset; the window is shown. False when the display could not
+    // be set up: the user has been told and the program should end.
+    bool start();
+
+    Emulator& emulator() { return emulator_; }
+    const QString& versionText() const { return versionText_; }
+    // Catalogue entry n in the current language.
+    QString text(int number) const;
+
+    // --- MachineHost: pause, notifications, presentation, status bar -------
+    // Does nothing while the debugger window is open (it drives the
+    // processor then); otherwise sets the pause and its menu check mark.
+    void setPause(bool on) override;
+    bool paused() const override { return paused_; }
+    // Shows the warning box for the code once this window's event loop gets
+    // to it; returns at once.
+    void postNotification(Notification code) override;
+    void presentFrame() override;
+    // The tape counter and file name; nothing while full screen.
+    void refreshStatusBar() override;
+
+    // --- Boxes -----------------------------------------------------------
+    BoxAnswer showBox(const BoxRequest& request);
+    // The warning box of a catalogue number; a code arriving while a warning
+    // is on screen is dropped. Code 35 adds the illegal opcode and its address.
+    void showWarning(int code);
+    // Catalogue text, "Error #" and the system's last error; then the window closes.
+    void showFatalError(int number);
+    // OK / Cancel for catalogue entry n, the machine paused meanwhile. True for OK.
+    bool askConfirmation(int number);
+    // Answers every box instead of showing it (tests).
+    void setBoxAnswerer(BoxAnswerer answerer) { boxAnswerer_ = std::move(answerer); }
+
+    // --- Files -----------------------------------------------------------
+    // The file dialog of a mode; initialName is the name shown at first in
+    // the text-file mode. Where the mode offers it, a missing file is created
+    // after the user agrees. Nothing when cancelled.
+    std::optional<QString> selectFile(FileSelectionMode mode, const QString& initialName = {});
+    // Chooses instead of the dialog (tests).
+    void setFileChooser(FileChooser chooser) { fileChooser_ = std::move(chooser); }
+
+    // --- Window ----------------------------------------------------------
+    // Title and every menu text in the language of the settings.
+    void applyLanguage();
+    // Outer size from the zoom settings and the real insets, position kept.
+    void applyWindowSize();
+    WindowInsets windowInsets() const;
+    void setFullScreen(bool on);
+    bool fullScreen() const { return fullScreen_; }
+    DisplayWidget* display() const { return display_; }
+    StatusBar* statusStrip() const { return statusBar_; }
+    QAction* commandAction(int number) const;
+    // Performs a menu command; unknown numbers are ignored.
+    void runCommand(int number);
+
+    // --- Later windows: each lives in its own file --------------------------
+    virtual void openSettingsDialog();
+    virtual void openAboutBox(bool firstStart);
+    virtual void openHelpWindow(int kind);
+    virtual void openTapeWindow();
+    virtual void openKeyboardSimulationWindow();
+    virtual void openDebuggerWindow();
+
+    // The open modeless windows; empty while closed.
+    QPointer<QWidget> tapeWindow;
+    QPointer<QWidget> simulationWindow;
+    QPointer<QWidget> helpWindow;
+    QPointer<QWidget> debuggerWindow;
+    int helpKind = kHelpGeneral;
+
+    // The screenshot commands (F12 and the menu's), and the screen as text.
+    void quickScreenshot();
+    void screenshotWithDialog();
+    void copyScreenText();
+
+    // The 78 ms tick, as the timer runs it.
+    void timerTick();
+    bool tickRunning() const;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    void buildMenus();
+    bool initDisplay();
+    void shutDown();
+    void keyPressed(QKeyEvent* event);
+    void keyReleased(QKeyEvent* event);
+    void postClose();
+
+    Emulator& emulator_;
+    QString versionText_;
+    bool paused_ = false;
+    bool warningOpen_ = false;
+    bool fullScreen_ = false;
+    bool started_ = false;
+    bool shutDownDone_ = false;
+    QByteArray windowedGeometry_;
+
+    DisplayWidget* display_ = nullptr;
+    StatusBar* statusBar_ = nullptr;
+    QMenu* fileMenu_ = nullptr;
+    QMenu* helpMenu_ = nullptr;
+    std::map<int, QAction*> actions_;
+    QTimer* timer_ = nullptr;
+    ModifierTracker modifiers_;
+    BoxAnswerer boxAnswerer_;
+    FileChooser fileChooser_;
+};
+
+}  // namespace zan

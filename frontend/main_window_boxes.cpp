@@ -1,0 +1,62 @@
+// The three boxes every part of the program uses: warning, fatal error, confirmation.
+#include <cerrno>
+
+#include "data/messages.h"
+#include "emulator/emulator.h"
+#include "frontend/main_window.h"
+
+namespace zan {
+
+BoxAnswer MainWindow::showBox(const BoxRequest& request) {
+    if (boxAnswerer_) return boxAnswerer_(request);
+    return execMessageBox(request);
+}
+
+void MainWindow::showWarning(int code) {
+    // A box's own event loop delivers further notifications: they are dropped.
+    if (warningOpen_) return;
+    warningOpen_ = true;
+    QString message = text(code);
+    if (code == catalogueNumber(Notification::IllegalOpcode)) {
+        // The processor has stepped past the illegal byte. Read without side
+        // effects, so a warning never takes a byte off the tape.
+        const auto address = static_cast<std::uint16_t>(emulator_.registers().PC - 1);
+        message += QString::asprintf("\nCode=%02x\nPC=%04x", emulator_.peek(address), address);
+    }
+    message += QStringLiteral("\n\n") + text(kMsgRepeatedWarningHint);
+    BoxRequest box;
+    box.caption = text(kMsgWarningCaption);
+    box.text = message;
+    box.icon = BoxRequest::Icon::Warning;
+    box.topmost = true;
+    showBox(box);
+    refreshStatusBar();
+    warningOpen_ = false;
+}
+
+void MainWindow::showFatalError(int number) {
+    const int error = errno;
+    BoxRequest box;
+    box.caption = text(kMsgFatalErrorCaption);
+    box.text = text(number) + QStringLiteral("\nError #%1").arg(error);
+    box.icon = BoxRequest::Icon::Error;
+    box.topmost = true;
+    showBox(box);
+    postClose();
+}
+
+bool MainWindow::askConfirmation(int number) {
+    const bool wasPaused = paused_;
+    setPause(true);
+    BoxRequest box;
+    box.caption = text(kMsgConfirmationCaption);
+    box.text = text(number);
+    box.icon = BoxRequest::Icon::Warning;
+    box.buttons = BoxRequest::Buttons::OkCancel;
+    box.topmost = true;
+    const BoxAnswer answer = showBox(box);
+    setPause(wasPaused);
+    return answer == BoxAnswer::Ok;
+}
+
+}  // namespace zan

@@ -1,0 +1,46 @@
+#include "frontend/status_bar.h"
+
+#include <QLabel>
+
+namespace zan {
+
+StatusBar::StatusBar(QWidget* parent) : QStatusBar(parent) {
+    setSizeGripEnabled(false);
+    for (QLabel*& part : parts_) {
+        part = new QLabel(this);
+        part->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+        part->setIndent(3);
+        part->setTextFormat(Qt::PlainText);
+    }
+    setMinimumHeight(parts_[0]->sizeHint().height() + 4);
+    layOut();
+}
+
+void StatusBar::setPartText(int part, const QString& text) {
+    if (part >= 0 && part < kParts) parts_[static_cast<std::size_t>(part)]->setText(text);
+}
+
+QString StatusBar::partText(int part) const {
+    return part >= 0 && part < kParts ? parts_[static_cast<std::size_t>(part)]->text() : QString();
+}
+
+QRect StatusBar::partGeometry(int part) const {
+    return part >= 0 && part < kParts ? parts_[static_cast<std::size_t>(part)]->geometry() : QRect();
+}
+
+void StatusBar::resizeEvent(QResizeEvent* event) {
+    QStatusBar::resizeEvent(event);
+    layOut();
+}
+
+void StatusBar::layOut() {
+    int left = 0;
+    for (int i = 0; i < kParts; ++i) {
+        // A part never starts left of the one before, however narrow the window.
+        const int right = i < kParts - 1 ? kRightEdges[static_cast<std::size_t>(i)] : std::max(left, width());
+        parts_[static_cast<std::size_t>(i)]->setGeometry(left, 1, right - left, height() - 2);
+        left = right;
+    }
+}
+
+}  // namespace zan

@@ -1,0 +1,30 @@
+#pragma once
+// The four-part status bar: machine name, tape counter, tape file, and an
+// empty part to the window's end. Parts end at x = 100, 170, 430 and the edge.
+#include <QStatusBar>
+#include <array>
+
+class QLabel;
+
+namespace zan {
+
+class StatusBar : public QStatusBar {
+public:
+    static constexpr int kParts = 4;
+    static constexpr std::array<int, kParts - 1> kRightEdges{100, 170, 430};
+
+    explicit StatusBar(QWidget* parent);
+    void setPartText(int part, const QString& text);
+    QString partText(int part) const;
+    // Where a part sits in the bar, in the bar's coordinates.
+    QRect partGeometry(int part) const;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void layOut();
+    std::array<QLabel*, kParts> parts_{};
+};
+
+}  // namespace zan
