@@ -73,6 +73,10 @@ enum : int {
     kMsgScreenshotWriteFailed = 138,
     kMsgClipboardAccessError = 145,
     kMsgBinaryFileUnreadable = 146,
+    kMsgCopyScreenTextCommand = 175,  // menu item
+    kMsgCreateFileQuestion = 176,     // "%s" = the file's path
+    kMsgCreateFileFailed = 177,
+    kMsgSettingsNotSaved = 178,
 };
 
 }  // namespace zan

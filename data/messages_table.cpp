@@ -11,7 +11,7 @@ constexpr std::array<MessageEntry, kMessageCount> kCatalogue{{
     {0, " ZANTHOREL %s - Emulateur des Proteus III", " ZANTHOREL %s - Proteus III emulator"},
     {1, " A propos de ZANTHOREL", " About ZANTHOREL"},
     {2, "ZANTHOREL - Version %s", "ZANTHOREL - Version %s"},
-    {3, "Emulateur pour Windows des PROTEUS III.", "PROTEUS III emulator for Windows."},
+    {3, "Emulateur des PROTEUS III pour ordinateurs de bureau.", "PROTEUS III emulator for desktop computers."},
     {4,
      "Programmé par l'équipe de développement de ZANTHOREL\n"
      "Nouvelles et documentation sur la page d'accueil du projet",
@@ -53,7 +53,7 @@ constexpr std::array<MessageEntry, kMessageCount> kCatalogue{{
     {21, "Erreur de création du minuteur", "Timer creation failed"},
     {22, "Erreur d'enregistrement de la fenêtre", "Window registration failed"},
     {23, "Erreur de création de la fenêtre", "Window creation failed"},
-    {24, "Erreur CreateDIBSection", "CreateDIBSection Failed"},
+    {24, "Erreur de création de l'image de l'écran", "Screen image creation failed"},
     {25, "?", "?"},
     {26, "Copier la sélection dans le presse-papier ?", "Copy selected lines to the clipboard ?"},
     {27, "Le presse-papier est vide", "The clipboard is empty"},
@@ -215,10 +215,11 @@ constexpr std::array<MessageEntry, kMessageCount> kCatalogue{{
     {174,
      "Dans les listes déroulantes : double-clic pour copier la sélection dans le presse-papier",
      "In every listboxes : double-clic to copy selected data to clipboard"},
-    {175, "?", "?"},
-    {176, "?", "?"},
-    {177, "?", "?"},
-    {178, "?", "?"},
+    {175, "Copier l'écran en texte", "Copy screen as text"},
+    {176, "Le fichier %s n'existe pas.\nVoulez-vous le créer ?",
+     "The file %s does not exist.\nDo you want to create it ?"},
+    {177, "Impossible de créer le fichier", "The file cannot be created"},
+    {178, "Impossible d'enregistrer les paramètres", "The settings cannot be saved"},
     {179, "?", "?"},
 }};
 

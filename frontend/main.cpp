@@ -1,7 +1,7 @@
 // ZANTHOREL, the desktop program: one window with the running machine.
 #include <QApplication>
 
-#include "devices/file_paths.h"
+#include "emulator/start_directory.h"
 #include "emulator/emulator.h"
 #include "frontend/main_window.h"
 

@@ -37,6 +37,11 @@ QString MainWindow::text(int number) const {
     return QString::fromUtf8(messageText(emulator_.settings().language, number).data());
 }
 
+QString MainWindow::text(int number, const QString& argument) const {
+    return QString::fromStdString(
+        formatMessage(languageFromSetting(emulator_.settings().language), number, argument.toStdString()));
+}
+
 bool MainWindow::start() {
     buildMenus();
     statusBar_ = new StatusBar(this);

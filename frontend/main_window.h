@@ -82,6 +82,8 @@ public:
     const QString& versionText() const { return versionText_; }
     // Catalogue entry n in the current language.
     QString text(int number) const;
+    // The same with its "%s" replaced by the argument.
+    QString text(int number, const QString& argument) const;
 
     // --- MachineHost: pause, notifications, presentation, status bar -------
     // Does nothing while the debugger window is open (it drives the

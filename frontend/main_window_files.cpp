@@ -35,7 +35,7 @@ std::optional<QString> MainWindow::selectFile(FileSelectionMode mode, const QStr
 
     BoxRequest ask;
     ask.caption = text(kMsgConfirmationCaption);
-    ask.text = text(kMsgCreateFileQuestion).arg(path);
+    ask.text = text(kMsgCreateFileQuestion, path);
     ask.icon = BoxRequest::Icon::Warning;
     ask.buttons = BoxRequest::Buttons::OkCancel;
     if (showBox(ask) != BoxAnswer::Ok) return std::nullopt;
@@ -70,7 +70,6 @@ BoxRequest screenshotBox(const MainWindow& window, const ScreenshotResult& resul
         box.caption = window.text(kMsgScreenshotError);
         box.text = window.text(kMsgScreenshotWriteFailed) + QStringLiteral("\n") +
                    QString::fromStdString(result.path);
-        if (!result.reason.empty()) box.text += QStringLiteral("\n") + QString::fromStdString(result.reason);
         box.icon = BoxRequest::Icon::Warning;
         break;
     }

@@ -76,8 +76,7 @@ QAction* MainWindow::commandAction(int number) const {
 }
 
 void MainWindow::applyLanguage() {
-    setWindowTitle(QString::fromStdString(formatMessage(languageFromSetting(emulator_.settings().language),
-                                                        kMsgWindowTitle, versionText_.toStdString())));
+    setWindowTitle(text(kMsgWindowTitle, versionText_));
     if (fileMenu_) fileMenu_->setTitle(text(kMsgFileMenu));
     if (helpMenu_) helpMenu_->setTitle(text(kMsgHelpMenu));
     for (const MenuText& m : kMenuTexts)

@@ -30,7 +30,7 @@ TEST(CatalogueContents, EveryNumberHasATextInBothLanguages) {
 TEST(CatalogueContents, UnusedSlotsReadQuestionMarkAndNoOthers) {
     const std::vector<int> unused = {7,   9,   13,  17,  18,  19,  25,  34,  38,  43,  44,  45,
                                      46,  47,  64,  68,  69,  74,  113, 117, 118, 119, 126, 130,
-                                     131, 139, 144, 147, 148, 149, 175, 176, 177, 178, 179};
+                                     131, 139, 144, 147, 148, 149, 179};
     for (int n = 0; n < kMessageCount; ++n) {
         SCOPED_TRACE(n);
         const bool isUnused = std::find(unused.begin(), unused.end(), n) != unused.end();
@@ -50,7 +50,7 @@ struct QuotedEntry {
 const QuotedEntry kQuoted[] = {
     {0, " ZANTHOREL %s - Emulateur des Proteus III", " ZANTHOREL %s - Proteus III emulator"},
     {2, "ZANTHOREL - Version %s", "ZANTHOREL - Version %s"},
-    {3, "Emulateur pour Windows des PROTEUS III.", "PROTEUS III emulator for Windows."},
+    {3, "Emulateur des PROTEUS III pour ordinateurs de bureau.", "PROTEUS III emulator for desktop computers."},
     {5, "Licence", "License"},
     {10, " ZANTHOREL - Anomalie", " ZANTHOREL - Warning"},
     {11, " ZANTHOREL - Erreur fatale", " ZANTHOREL - Fatal error"},
@@ -62,7 +62,7 @@ const QuotedEntry kQuoted[] = {
      "de cliquer sur OK",
      "In case of repetitive warning,\nreset emulated computer or modify\noptions settings before "
      "clicking OK"},
-    {24, "Erreur CreateDIBSection", "CreateDIBSection Failed"},
+    {24, "Erreur de création de l'image de l'écran", "Screen image creation failed"},
     {28, "Erreur d'ouverture du fichier K7", "K7 file open error"},
     {35, "Code operation 6800 invalide", "Illegal 6800 operation code"},
     {40, "Fin de cassette. Rembobinage nécessaire.", "End of tape. Please rewind."},
@@ -96,6 +96,9 @@ const QuotedEntry kQuoted[] = {
     {162, "Normal", "Go..."},
     {164, "Saut s/pr.", "Step over"},
     {168, "Rafraîchir", "Refresh"},
+    {175, "Copier l'écran en texte", "Copy screen as text"},
+    {176, "Le fichier %s n'existe pas.\nVoulez-vous le créer ?",
+     "The file %s does not exist.\nDo you want to create it ?"},
     {174, "Dans les listes déroulantes : double-clic pour copier la sélection dans le presse-papier",
      "In every listboxes : double-clic to copy selected data to clipboard"},
 };
