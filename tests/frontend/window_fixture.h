@@ -41,7 +41,6 @@ struct WindowFixture {
     QTemporaryDir folder;
     std::string start;
     std::unique_ptr<Emulator> emulator;
-    std::unique_ptr<RecordingWindow> window;
     std::vector<BoxRequest> boxes;
     std::vector<FileSelectionRequest> fileRequests;
     // What the next boxes answer; inside a box, what else happens meanwhile.
@@ -49,6 +48,8 @@ struct WindowFixture {
     std::function<void()> whileBoxOpen;
     // What the file dialogs give.
     std::optional<QString> chosenFile;
+    // Last, so that it goes first, before what its hooks use.
+    std::unique_ptr<RecordingWindow> window;
 
     // A settings file in the folder (so no about box greets the test) unless
     // firstStart; language 1 is English.

@@ -1,0 +1,205 @@
+// The command table, the pause, the warning, fatal and confirmation boxes.
+#include <QAction>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QtTest>
+
+#include "data/messages.h"
+#include "window_fixture.h"
+
+using namespace zan;
+using namespace zan::test;
+
+class MainWindowCommandsTest : public QObject {
+    Q_OBJECT
+private slots:
+    void windowCommandsReachTheirEntryPoints_data();
+    void windowCommandsReachTheirEntryPoints();
+    void pauseStopsTheMachineAndShowsTheCheckMark();
+    void pauseIsRefusedWhileTheDebuggerIsOpen();
+    void resetCommands();
+    void copyScreenTextPutsTheScreenOnTheClipboard();
+    void unknownCommandsAreIgnored();
+    void twoNotificationsInQuickSuccessionGiveOneBox();
+    void illegalOpcodeStopsAndNamesCodeAndAddress();
+    void confirmationPausesMeanwhile();
+    void fatalErrorNamesTheErrorAndCloses();
+};
+
+void MainWindowCommandsTest::windowCommandsReachTheirEntryPoints_data() {
+    QTest::addColumn<int>("command");
+    QTest::addColumn<QString>("window");
+    QTest::newRow("9001 tape") << int(kCommandTape) << "tape";
+    QTest::newRow("9013 simulation") << int(kCommandSimulateKeyboard) << "simulation";
+    QTest::newRow("9101 settings") << int(kCommandSettings) << "settings";
+    QTest::newRow("9201 debugger") << int(kCommandDebugger) << "debugger";
+    QTest::newRow("9301 about") << int(kCommandAbout) << "about";
+    QTest::newRow("9302 help") << int(kCommandHelp) << "help";
+    QTest::newRow("9303 keyboard") << int(kCommandKeyboardHelp) << "keyboard help";
+}
+
+void MainWindowCommandsTest::windowCommandsReachTheirEntryPoints() {
+    QFETCH(int, command);
+    QFETCH(QString, window);
+    WindowFixture f;
+    QVERIFY(f.open());
+    // Through the menu item, as the user chooses it.
+    f.window->commandAction(command)->trigger();
+    QCOMPARE(f.window->opened, std::vector<std::string>{window.toStdString()});
+    if (command == kCommandKeyboardHelp) QCOMPARE(f.window->helpKind, int(kHelpKeyboard));
+    if (command == kCommandHelp) QCOMPARE(f.window->helpKind, int(kHelpGeneral));
+}
+
+void MainWindowCommandsTest::pauseStopsTheMachineAndShowsTheCheckMark() {
+    WindowFixture f;
+    QVERIFY(f.open());
+    MachineState& m = f.emulator->machine();
+    m.ram[0x100] = 0x20;  // BRA *
+    m.ram[0x101] = 0xFE;
+    m.PC = 0x100;
+    QAction* pause = f.window->commandAction(kCommandPause);
+    QVERIFY(pause->isCheckable() && !pause->isChecked());
+    f.window->timerTick();
+    const std::uint64_t running = m.totalCycles;
+    QVERIFY(running >= 78000);
+
+    pause->trigger();
+    QVERIFY(f.window->paused() && pause->isChecked());
+    f.window->timerTick();
+    f.window->timerTick();
+    QCOMPARE(m.totalCycles, running);
+
+    pause->trigger();
+    QVERIFY(!f.window->paused() && !pause->isChecked());
+    f.window->timerTick();
+    QVERIFY(m.totalCycles >= running + 78000);
+}
+
+void MainWindowCommandsTest::pauseIsRefusedWhileTheDebuggerIsOpen() {
+    WindowFixture f;
+    QVERIFY(f.open());
+    QWidget debugger(f.window.get(), Qt::Window);
+    f.window->debuggerWindow = &debugger;
+    QAction* pause = f.window->commandAction(kCommandPause);
+    pause->trigger();
+    QVERIFY(!f.window->paused());
+    QVERIFY(!pause->isChecked());
+    f.window->setPause(true);
+    QVERIFY(!f.window->paused());
+}
+
+void MainWindowCommandsTest::resetCommands() {
+    WindowFixture f;
+    QVERIFY(f.open());
+    MachineState& m = f.emulator->machine();
+    const auto vector = [&](std::uint16_t at) {
+        return static_cast<std::uint16_t>(f.emulator->peek(at) << 8 | f.emulator->peek(at + 1));
+    };
+    m.ram[0x0100] = 0x5A;
+    m.PC = 0x0100;
+    f.window->runCommand(kCommandResetProgram);
+    QCOMPARE(m.PC, vector(0xFFFC));
+    QCOMPARE(m.ram[0x0100], std::uint8_t(0x5A));  // a warm start keeps memory
+    m.PC = 0x0100;
+    f.window->runCommand(kCommandHardReset);
+    QCOMPARE(m.PC, vector(0xFFFE));
+    QCOMPARE(m.ram[0x0100], std::uint8_t(0));
+}
+
+void MainWindowCommandsTest::copyScreenTextPutsTheScreenOnTheClipboard() {
+    WindowFixture f;
+    QVERIFY(f.open());
+    // A program in RAM shows "HI": LDAA #'H', STAA $8004, LDAA #$3C, STAA $8005, then 'I'.
+    const std::uint8_t program[] = {0x86, 'H', 0xB7, 0x80, 0x04, 0x86, 0x3C, 0xB7, 0x80, 0x05,
+                                    0x86, 'I', 0xB7, 0x80, 0x04, 0x86, 0x3C, 0xB7, 0x80, 0x05,
+                                    0x20, 0xFE};
+    MachineState& m = f.emulator->machine();
+    std::copy(std::begin(program), std::end(program), m.ram.begin() + 0x100);
+    m.PC = 0x100;
+    f.window->timerTick();
+    QVERIFY(f.emulator->screenText().find("HI") != std::string::npos);
+    QGuiApplication::clipboard()->clear();
+    f.window->commandAction(kCommandCopyScreenText)->trigger();
+    QCOMPARE(QGuiApplication::clipboard()->text(), QString::fromStdString(f.emulator->screenText()));
+}
+
+void MainWindowCommandsTest::unknownCommandsAreIgnored() {
+    WindowFixture f;
+    QVERIFY(f.open());
+    for (int number : {0, 9000, 9002, 9100, 9304, -1}) f.window->runCommand(number);
+    QVERIFY(f.window->opened.empty());
+    QVERIFY(f.boxes.empty());
+    QVERIFY(f.window->isVisible());
+    QVERIFY(!f.window->paused());
+}
+
+void MainWindowCommandsTest::twoNotificationsInQuickSuccessionGiveOneBox() {
+    WindowFixture f;
+    QVERIFY(f.open());
+    // The box's own event loop delivers the second notification meanwhile.
+    f.whileBoxOpen = [] { QCoreApplication::processEvents(); };
+    f.window->postNotification(Notification::EndOfTape);
+    f.window->postNotification(Notification::TapeWriteProtected);
+    QVERIFY(f.boxes.empty());  // posted: nothing shown before the loop gets to it
+    QTRY_COMPARE(f.boxes.size(), std::size_t(1));
+    QCoreApplication::processEvents();
+    QCOMPARE(f.boxes.size(), std::size_t(1));
+    QCOMPARE(f.boxes[0].caption, QStringLiteral(" ZANTHOREL - Warning"));
+    QCOMPARE(f.boxes[0].text, QStringLiteral("End of tape. Please rewind.\n\n") + f.window->text(kMsgRepeatedWarningHint));
+    QCOMPARE(f.boxes[0].icon, BoxRequest::Icon::Warning);
+    QVERIFY(f.boxes[0].topmost);
+    // Once that box is closed the next code gets its own box.
+    f.window->postNotification(Notification::TapeOpenError);
+    QTRY_COMPARE(f.boxes.size(), std::size_t(2));
+    QVERIFY(f.boxes[1].text.startsWith(QStringLiteral("K7 file open error\n")));
+}
+
+void MainWindowCommandsTest::illegalOpcodeStopsAndNamesCodeAndAddress() {
+    WindowFixture f;
+    QVERIFY(f.open());
+    f.emulator->settings().stopOnInvalidOpcode = 1;
+    MachineState& m = f.emulator->machine();
+    m.ram[0x1234] = 0x02;
+    m.PC = 0x1234;
+    f.window->timerTick();
+    QVERIFY(f.window->paused());
+    QVERIFY(f.window->commandAction(kCommandPause)->isChecked());
+    QTRY_COMPARE(f.boxes.size(), std::size_t(1));
+    QCOMPARE(f.boxes[0].text, QStringLiteral("Illegal 6800 operation code\nCode=02\nPC=1234\n\n"
+                                             "In case of repetitive warning,\nreset emulated computer or modify\n"
+                                             "options settings before clicking OK"));
+}
+
+void MainWindowCommandsTest::confirmationPausesMeanwhile() {
+    WindowFixture f;
+    QVERIFY(f.open());
+    bool pausedInside = false;
+    f.whileBoxOpen = [&] { pausedInside = f.window->paused(); };
+    f.answer = BoxAnswer::Cancel;
+    QVERIFY(!f.window->askConfirmation(kMsgRebootNeeded));
+    QVERIFY(pausedInside);
+    QVERIFY(!f.window->paused());
+    QCOMPARE(f.boxes.back().caption, QStringLiteral(" ZANTHOREL - Acknowledgment"));
+    QCOMPARE(f.boxes.back().text, QStringLiteral("Reboot needed - Do you want to continue ?"));
+    QCOMPARE(f.boxes.back().buttons, BoxRequest::Buttons::OkCancel);
+    // A pause that was on before stays on.
+    f.window->setPause(true);
+    f.answer = BoxAnswer::Ok;
+    QVERIFY(f.window->askConfirmation(kMsgRebootNeeded));
+    QVERIFY(f.window->paused());
+}
+
+void MainWindowCommandsTest::fatalErrorNamesTheErrorAndCloses() {
+    WindowFixture f;
+    QVERIFY(f.open());
+    errno = 12;
+    f.window->showFatalError(kMsgWindowCreationFailed);
+    QCOMPARE(f.boxes.size(), std::size_t(1));
+    QCOMPARE(f.boxes[0].caption, QStringLiteral(" ZANTHOREL - Fatal error"));
+    QCOMPARE(f.boxes[0].text, QStringLiteral("Window creation failed\nError #12"));
+    QCOMPARE(f.boxes[0].icon, BoxRequest::Icon::Error);
+    QTRY_VERIFY(!f.window->isVisible());
+}
+
+QTEST_MAIN(MainWindowCommandsTest)
+#include "main_window_commands_test.moc"

@@ -1,0 +1,222 @@
+// File selection in its four modes, F12 with its automatic names, the
+// screenshot through the dialog, and what each tells the user.
+#include <QFile>
+#include <QFileInfo>
+#include <QtTest>
+#include <filesystem>
+#include <fstream>
+
+#include "emulator/screenshot.h"
+#include "window_fixture.h"
+
+using namespace zan;
+using namespace zan::test;
+
+Q_DECLARE_METATYPE(zan::FileSelectionMode)
+
+namespace {
+
+void touch(const std::string& path) { std::ofstream(path) << "x"; }
+
+std::string shotName(const WindowFixture& f, int n) {
+    return f.path(QString::asprintf("zanthorel%02d.bmp", n).toStdString());
+}
+
+}  // namespace
+
+class MainWindowFilesTest : public QObject {
+    Q_OBJECT
+private slots:
+    void quickScreenshotTakesTheFirstFreeName_data();
+    void quickScreenshotTakesTheFirstFreeName();
+    void quickScreenshotWithAllNamesTaken();
+    void quickScreenshotInFullScreenShowsNoBox();
+    void screenshotThroughTheDialog();
+    void screenshotThatCannotBeWrittenSaysSo();
+    void selectionModes_data();
+    void selectionModes();
+    void missingFileIsCreatedOnlyWhenTheUserAgrees();
+    void unknownModeIsRefused();
+};
+
+void MainWindowFilesTest::quickScreenshotTakesTheFirstFreeName_data() {
+    QTest::addColumn<QList<int>>("present");
+    QTest::addColumn<int>("written");
+    QTest::newRow("none") << QList<int>{} << 1;
+    QTest::newRow("01 to 03") << QList<int>{1, 2, 3} << 4;
+    QTest::newRow("gap at 03") << QList<int>{1, 2, 4} << 3;
+}
+
+void MainWindowFilesTest::quickScreenshotTakesTheFirstFreeName() {
+    QFETCH(QList<int>, present);
+    QFETCH(int, written);
+    WindowFixture f;
+    QVERIFY(f.open());
+    for (int n : present) touch(shotName(f, n));
+    bool pausedInside = false;
+    f.whileBoxOpen = [&] { pausedInside = f.window->paused(); };
+    f.window->quickScreenshot();
+    const std::string path = shotName(f, written);
+    QCOMPARE(std::filesystem::file_size(path), kScreenshotFileSize);
+    QCOMPARE(f.boxes.size(), std::size_t(1));
+    QCOMPARE(f.boxes[0].caption, QStringLiteral("New screenshot saved"));
+    QCOMPARE(f.boxes[0].text, QString::fromStdString(path));
+    QCOMPARE(f.boxes[0].icon, BoxRequest::Icon::None);
+    // Paused for the whole command, box included, and running again after.
+    QVERIFY(pausedInside);
+    QVERIFY(!f.window->paused());
+}
+
+void MainWindowFilesTest::quickScreenshotWithAllNamesTaken() {
+    WindowFixture f;
+    QVERIFY(f.open());
+    for (int n = 1; n <= 99; ++n) touch(shotName(f, n));
+    f.window->quickScreenshot();
+    QCOMPARE(f.boxes.size(), std::size_t(1));
+    QCOMPARE(f.boxes[0].caption, QStringLiteral("Screenshot error"));
+    QCOMPARE(f.boxes[0].text, QStringLiteral("Maximum screenshot number is 99"));
+    QCOMPARE(std::filesystem::file_size(shotName(f, 1)), std::uintmax_t(1));
+    f.window->setFullScreen(true);
+    f.window->quickScreenshot();
+    QCOMPARE(f.boxes.size(), std::size_t(1));
+}
+
+void MainWindowFilesTest::quickScreenshotInFullScreenShowsNoBox() {
+    WindowFixture f;
+    QVERIFY(f.open());
+    f.window->setFullScreen(true);
+    f.window->quickScreenshot();
+    QVERIFY(f.boxes.empty());
+    QCOMPARE(std::filesystem::file_size(shotName(f, 1)), kScreenshotFileSize);
+    QVERIFY(!f.window->paused());
+}
+
+void MainWindowFilesTest::screenshotThroughTheDialog() {
+    WindowFixture f;
+    QVERIFY(f.open());
+    // Cancelled: nothing written, nothing shown.
+    f.chosenFile.reset();
+    f.window->runCommand(kCommandScreenshot);
+    QCOMPARE(f.fileRequests.size(), std::size_t(1));
+    const FileSelectionRequest& asked = f.fileRequests[0];
+    QCOMPARE(asked.mode, FileSelectionMode::Screenshot);
+    QCOMPARE(asked.startName, QStringLiteral("quembor.bmp"));
+    QCOMPARE(asked.startDirectory, QString::fromStdString(f.start));
+    QVERIFY(f.boxes.empty());
+    QVERIFY(!std::filesystem::exists(f.path("quembor.bmp")));
+
+    const QString chosen = QString::fromStdString(f.path("mine.bmp"));
+    f.chosenFile = chosen;
+    f.window->runCommand(kCommandScreenshot);
+    QCOMPARE(std::filesystem::file_size(chosen.toStdString()), kScreenshotFileSize);
+    QCOMPARE(f.boxes.size(), std::size_t(1));
+    QCOMPARE(f.boxes[0].caption, QStringLiteral("New screenshot saved"));
+    QCOMPARE(f.boxes[0].text, chosen);
+    // This command does not pause the machine.
+    QVERIFY(!f.window->paused());
+}
+
+void MainWindowFilesTest::screenshotThatCannotBeWrittenSaysSo() {
+    WindowFixture f;
+    QVERIFY(f.open());
+    const QString chosen = QString::fromStdString(f.path("no such folder/shot.bmp"));
+    f.chosenFile = chosen;
+    f.window->runCommand(kCommandScreenshot);
+    QCOMPARE(f.boxes.size(), std::size_t(1));
+    QCOMPARE(f.boxes[0].caption, QStringLiteral("Screenshot error"));
+    QCOMPARE(f.boxes[0].text, QStringLiteral("Screenshot file cannot be written\n") + chosen +
+                                  QStringLiteral("\nNo such file or directory"));
+    QCOMPARE(f.boxes[0].icon, BoxRequest::Icon::Warning);
+    // F12 in full screen still tells of a picture it could not write.
+    f.boxes.clear();
+    std::filesystem::remove_all(f.start);
+    f.window->setFullScreen(true);
+    f.window->quickScreenshot();
+    QCOMPARE(f.boxes.size(), std::size_t(1));
+    QCOMPARE(f.boxes[0].caption, QStringLiteral("Screenshot error"));
+}
+
+void MainWindowFilesTest::selectionModes_data() {
+    QTest::addColumn<FileSelectionMode>("mode");
+    QTest::addColumn<QStringList>("filters");
+    QTest::addColumn<QString>("suffix");
+    QTest::addColumn<bool>("offerToCreate");
+    QTest::addColumn<bool>("tapeFolder");  // starts in the tape's folder
+    QTest::newRow("tape") << FileSelectionMode::TapeFile
+                          << QStringList{QStringLiteral("K7 Files (*.k7)"), QStringLiteral("All Files (*)")}
+                          << "k7" << true << true;
+    QTest::newRow("screenshot") << FileSelectionMode::Screenshot << QStringList{QStringLiteral("Bitmap Files (*.bmp)")}
+                                << "bmp" << false << false;
+    QTest::newRow("text") << FileSelectionMode::TextFile
+                          << QStringList{QStringLiteral("Listings (*.txt)"), QStringLiteral("All Files (*)")}
+                          << "txt" << true << false;
+    QTest::newRow("memory image") << FileSelectionMode::MemoryImage
+                                  << QStringList{QStringLiteral("Binary files (*.bin)"), QStringLiteral("All Files (*)")}
+                                  << "bin" << true << false;
+}
+
+void MainWindowFilesTest::selectionModes() {
+    QFETCH(FileSelectionMode, mode);
+    QFETCH(QStringList, filters);
+    QFETCH(QString, suffix);
+    QFETCH(bool, offerToCreate);
+    QFETCH(bool, tapeFolder);
+    WindowFixture f;
+    QVERIFY(f.open());
+    const std::string tapes = f.path("tapes/");
+    std::filesystem::create_directory(tapes);
+    touch(tapes + "a.k7");
+    QCOMPARE(int(f.emulator->loadTape(tapes + "a.k7")), int(TapeResult::Ok));
+    const std::string existing = f.path("exists.any");
+    touch(existing);
+    f.chosenFile = QString::fromStdString(existing);
+    const std::optional<QString> got = f.window->selectFile(mode, QStringLiteral("given.txt"));
+    QVERIFY(got);
+    QCOMPARE(*got, QString::fromStdString(existing));
+    QVERIFY(f.boxes.empty());  // an existing file needs no question
+    const FileSelectionRequest& r = f.fileRequests.at(0);
+    QCOMPARE(r.mode, mode);
+    QCOMPARE(r.filters, filters);
+    QCOMPARE(r.defaultSuffix, suffix);
+    QCOMPARE(r.offerToCreate, offerToCreate);
+    if (tapeFolder) QCOMPARE(r.startDirectory, QString::fromStdString(f.emulator->tape().tapeDirectory));
+    if (mode == FileSelectionMode::TextFile) QCOMPARE(r.startName, QStringLiteral("given.txt"));
+    if (mode == FileSelectionMode::MemoryImage) QVERIFY(r.startName.isEmpty() && r.startDirectory.isEmpty());
+}
+
+void MainWindowFilesTest::missingFileIsCreatedOnlyWhenTheUserAgrees() {
+    WindowFixture f;
+    QVERIFY(f.open());
+    const QString missing = QString::fromStdString(f.path("new.k7"));
+    f.chosenFile = missing;
+    f.answer = BoxAnswer::Cancel;
+    QVERIFY(!f.window->selectFile(FileSelectionMode::TapeFile));
+    QCOMPARE(f.boxes.size(), std::size_t(1));
+    QCOMPARE(f.boxes[0].text, QStringLiteral("The file %1 does not exist.\nDo you want to create it ?").arg(missing));
+    QCOMPARE(f.boxes[0].buttons, BoxRequest::Buttons::OkCancel);
+    QVERIFY(!QFileInfo::exists(missing));
+
+    f.answer = BoxAnswer::Ok;
+    QCOMPARE(f.window->selectFile(FileSelectionMode::TapeFile), std::optional<QString>(missing));
+    QVERIFY(QFileInfo::exists(missing));
+    QCOMPARE(QFileInfo(missing).size(), 0);
+
+    // A file that cannot be created is told, and nothing is chosen.
+    f.boxes.clear();
+    f.chosenFile = QString::fromStdString(f.path("no such folder/new.txt"));
+    QVERIFY(!f.window->selectFile(FileSelectionMode::TextFile));
+    QCOMPARE(f.boxes.size(), std::size_t(2));
+    QVERIFY(f.boxes[1].text.startsWith(QStringLiteral("The file cannot be created\n")));
+}
+
+void MainWindowFilesTest::unknownModeIsRefused() {
+    WindowFixture f;
+    QVERIFY(f.open());
+    f.chosenFile = QString::fromStdString(f.path("x"));
+    for (int mode : {0, 2, 3, 5, 8})
+        QVERIFY(!f.window->selectFile(static_cast<FileSelectionMode>(mode)));
+    QVERIFY(f.fileRequests.empty());
+}
+
+QTEST_MAIN(MainWindowFilesTest)
+#include "main_window_files_test.moc"

@@ -1,0 +1,210 @@
+// Host keys on the real window: what reaches the machine's keyboard port
+// under each modifier, the machine's special keys, and the keys it never sees.
+#include <QKeyEvent>
+#include <QtTest>
+
+#include "core/machine_state.h"
+#include "frontend/display_widget.h"
+#include "window_fixture.h"
+
+using namespace zan;
+using namespace zan::test;
+
+namespace {
+
+constexpr quint32 kX = 8;  // X11 scan codes: evdev + 8
+constexpr quint32 kControlL = 0xffe3;
+constexpr quint32 kControlR = 0xffe4;
+
+struct Keys {
+    WindowFixture& f;
+
+    void send(QEvent::Type type, int key, quint32 scan, quint32 virtualKey, Qt::KeyboardModifiers mods,
+              bool repeat = false) {
+        QKeyEvent event(type, key, mods, scan, virtualKey, 0, QString(), repeat);
+        QCoreApplication::sendEvent(f.window->display(), &event);
+    }
+    void press(int key, quint32 scan, Qt::KeyboardModifiers mods = {}, bool repeat = false) {
+        send(QEvent::KeyPress, key, scan, 0, mods, repeat);
+    }
+    void ctrl(quint32 side, bool down, Qt::KeyboardModifiers mods = Qt::ControlModifier) {
+        send(down ? QEvent::KeyPress : QEvent::KeyRelease, Qt::Key_Control, side == kControlL ? 37 : 105, side,
+             mods);
+    }
+    // The code waiting in port 6, or -1 when bit 7 of port 7 says none waits.
+    int waiting() const {
+        const PortFile& p = f.emulator->machine().ports;
+        return (p[kPortKeyStatus] & 0x80) ? p[kPortKeyCode] : -1;
+    }
+    void takeKey() {
+        PortFile& p = f.emulator->machine().ports;
+        p[kPortKeyCode] = 0;
+        p[kPortKeyStatus] = 0;
+    }
+};
+
+}  // namespace
+
+Q_DECLARE_METATYPE(Qt::KeyboardModifiers)
+
+class MainWindowKeysTest : public QObject {
+    Q_OBJECT
+private slots:
+    void keysReachTheMachine_data();
+    void keysReachTheMachine();
+    void altCombinationsAndF10NeverReachTheMachine();
+    void autoRepeatRepeatsTheKey();
+    void tabStaysInTheWindow();
+    void specialKeys();
+};
+
+void MainWindowKeysTest::keysReachTheMachine_data() {
+    QTest::addColumn<int>("qtKey");
+    QTest::addColumn<quint32>("scan");
+    QTest::addColumn<bool>("shift");
+    QTest::addColumn<quint32>("ctrlSide");  // 0: no Ctrl held
+    QTest::addColumn<int>("code");          // -1: no key for the machine
+    // Letters under each modifier column.
+    QTest::newRow("A") << int(Qt::Key_A) << 16 + kX << false << 0u << 0x41;
+    QTest::newRow("Shift K") << int(Qt::Key_K) << 37 + kX << true << 0u << 0x5B;
+    QTest::newRow("right Ctrl A") << int(Qt::Key_A) << 16 + kX << false << kControlR << 0xC1;
+    QTest::newRow("Shift right Ctrl K") << int(Qt::Key_K) << 37 + kX << true << kControlR << 0xDB;
+    QTest::newRow("left Ctrl C") << int(Qt::Key_C) << 46 + kX << false << kControlL << 0x03;
+    QTest::newRow("Shift left Ctrl C") << int(Qt::Key_C) << 46 + kX << true << kControlL << -1;
+    QTest::newRow("Shift A") << int(Qt::Key_A) << 16 + kX << true << 0u << -1;
+    // Digits by position, as AZERTY gives them.
+    QTest::newRow("1 (AZERTY &)") << int(Qt::Key_Ampersand) << 2 + kX << false << 0u << 0x31;
+    QTest::newRow("Shift 1") << int(Qt::Key_1) << 2 + kX << true << 0u << 0x21;
+    QTest::newRow("right Ctrl 5") << int(Qt::Key_ParenLeft) << 6 + kX << false << kControlR << 0xB5;
+    QTest::newRow("Shift right Ctrl 9") << int(Qt::Key_9) << 10 + kX << true << kControlR << 0xA9;
+    QTest::newRow("left Ctrl 1") << int(Qt::Key_Ampersand) << 2 + kX << false << kControlL << -1;
+    // Sign keys by position.
+    QTest::newRow("<") << int(Qt::Key_Less) << 86 + kX << false << 0u << 0x3C;
+    QTest::newRow("Shift <") << int(Qt::Key_Greater) << 86 + kX << true << 0u << 0x3E;
+    QTest::newRow("right Ctrl <") << int(Qt::Key_Less) << 86 + kX << false << kControlR << 0xAC;
+    QTest::newRow(", (QWERTY M position)") << int(Qt::Key_Comma) << 50 + kX << false << 0u << 0x2C;
+    QTest::newRow("Shift =") << int(Qt::Key_Plus) << 13 + kX << true << 0u << 0x2B;
+    QTest::newRow(":") << int(Qt::Key_Colon) << 52 + kX << false << 0u << 0x3A;
+    QTest::newRow("*") << int(Qt::Key_Asterisk) << 43 + kX << false << 0u << 0x2A;
+    QTest::newRow("Shift ;") << int(Qt::Key_Period) << 51 + kX << true << 0u << 0x2E;
+    // The rest of the map.
+    QTest::newRow("Enter") << int(Qt::Key_Return) << 28 + kX << false << 0u << 0x0D;
+    QTest::newRow("Tab is RUBOUT") << int(Qt::Key_Tab) << 15 + kX << false << 0u << 0x7F;
+    QTest::newRow("up") << int(Qt::Key_Up) << 103 + kX << false << 0u << 0x0B;
+    QTest::newRow("F1: no key") << int(Qt::Key_F1) << 59 + kX << false << 0u << -1;
+}
+
+void MainWindowKeysTest::keysReachTheMachine() {
+    QFETCH(int, qtKey);
+    QFETCH(quint32, scan);
+    QFETCH(bool, shift);
+    QFETCH(quint32, ctrlSide);
+    QFETCH(int, code);
+    WindowFixture f;
+    QVERIFY(f.open());
+    Keys keys{f};
+    Qt::KeyboardModifiers mods = shift ? Qt::ShiftModifier : Qt::NoModifier;
+    if (ctrlSide) {
+        keys.ctrl(ctrlSide, true);
+        mods |= Qt::ControlModifier;
+    }
+    keys.takeKey();
+    keys.press(qtKey, scan, mods);
+    QCOMPARE(keys.waiting(), code);
+    if (ctrlSide) {
+        // Once that Ctrl key is up, the same key gives its plain code again.
+        keys.ctrl(ctrlSide, false, {});
+        keys.takeKey();
+        keys.press(qtKey, scan, shift ? Qt::ShiftModifier : Qt::NoModifier);
+        QVERIFY(keys.waiting() != code || code == -1);
+    }
+}
+
+void MainWindowKeysTest::altCombinationsAndF10NeverReachTheMachine() {
+    WindowFixture f;
+    QVERIFY(f.open());
+    Keys keys{f};
+    keys.press(Qt::Key_A, 16 + kX);
+    QCOMPARE(keys.waiting(), 0x41);
+    // A key the machine is not told about leaves the waiting key alone.
+    keys.press(Qt::Key_B, 48 + kX, Qt::AltModifier);
+    QCOMPARE(keys.waiting(), 0x41);
+    keys.press(Qt::Key_1, 2 + kX, Qt::AltModifier | Qt::ControlModifier);
+    QCOMPARE(keys.waiting(), 0x41);
+    keys.press(Qt::Key_F10, 68 + kX);
+    QCOMPARE(keys.waiting(), 0x41);
+    // Alt with Backspace is no BREAK either.
+    const std::uint16_t pc = f.emulator->machine().PC;
+    keys.press(Qt::Key_Backspace, 14 + kX, Qt::AltModifier);
+    QCOMPARE(f.emulator->machine().PC, pc);
+}
+
+void MainWindowKeysTest::autoRepeatRepeatsTheKey() {
+    WindowFixture f;
+    QVERIFY(f.open());
+    Keys keys{f};
+    keys.press(Qt::Key_Z, 17 + kX);
+    keys.takeKey();
+    keys.press(Qt::Key_Z, 17 + kX, {}, /*repeat=*/true);
+    QCOMPARE(keys.waiting(), 0x5A);
+}
+
+void MainWindowKeysTest::tabStaysInTheWindow() {
+    WindowFixture f;
+    QVERIFY(f.open());
+    f.window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(f.window.get()));
+    QCOMPARE(QApplication::focusWidget(), f.window->display());
+    QTest::keyClick(f.window->display(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), f.window->display());
+    QTest::keyClick(f.window->display(), Qt::Key_Backtab, Qt::ShiftModifier);
+    QCOMPARE(QApplication::focusWidget(), f.window->display());
+    QCOMPARE(Keys{f}.waiting(), 0x7F);
+}
+
+void MainWindowKeysTest::specialKeys() {
+    WindowFixture f;
+    QVERIFY(f.open());
+    Keys keys{f};
+    MachineState& m = f.emulator->machine();
+    const auto vector = [&](std::uint16_t at) {
+        return static_cast<std::uint16_t>(f.emulator->peek(at) << 8 | f.emulator->peek(at + 1));
+    };
+
+    // Backspace: BREAK, the interrupt through 0xFFF8, seven bytes stacked.
+    m.CC = 0;
+    m.PC = 0x0200;
+    m.S = 0x7F00;
+    keys.press(Qt::Key_Backspace, 14 + kX);
+    QCOMPARE(m.PC, vector(0xFFF8));
+    QCOMPARE(m.S, std::uint16_t(0x7F00 - 7));
+    // ... ignored while the interrupt mask is set.
+    m.CC = kFlagI;
+    m.PC = 0x0200;
+    keys.press(Qt::Key_Backspace, 14 + kX);
+    QCOMPARE(m.PC, std::uint16_t(0x0200));
+
+    // Scroll Lock: PANIC, the firmware restarted through 0xFFFC.
+    keys.press(Qt::Key_ScrollLock, 70 + kX);
+    QCOMPARE(m.PC, vector(0xFFFC));
+
+    // Pause toggles the pause and its check mark.
+    keys.press(Qt::Key_Pause, 127 + kX);
+    QVERIFY(f.window->paused());
+    keys.press(Qt::Key_Pause, 127 + kX);
+    QVERIFY(!f.window->paused());
+
+    // F9 opens the debugger; none of these keys is given to the keyboard.
+    keys.takeKey();
+    keys.press(Qt::Key_F9, 67 + kX);
+    QCOMPARE(f.window->opened, std::vector<std::string>{"debugger"});
+    QCOMPARE(keys.waiting(), -1);
+
+    keys.press(Qt::Key_PageUp, 104 + kX);
+    QVERIFY(f.window->fullScreen());
+    keys.press(Qt::Key_PageDown, 109 + kX);
+    QVERIFY(!f.window->fullScreen());
+}
+
+QTEST_MAIN(MainWindowKeysTest)
+#include "main_window_keys_test.moc"
