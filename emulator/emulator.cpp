@@ -1,5 +1,6 @@
 #include "emulator/emulator.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <system_error>
 #include <utility>
@@ -37,7 +38,9 @@ ShutDownResult Emulator::shutDown() {
 }
 
 void Emulator::applyRunSettings() {
-    machine_.config.clockKHz = settings_.clockRateKHz;
+    // The settings dialog and file keep the clock in range; a stray value
+    // set by a host must not overflow the budget.
+    machine_.config.clockKHz = std::clamp(settings_.clockRateKHz, kMinClockKHz, kMaxClockKHz);
     machine_.config.stopOnIllegal = settings_.stopOnInvalidOpcode != 0;
 }
 

@@ -8,6 +8,7 @@
 #include "core/firmware_addresses.h"
 #include "devices/key_loop_rom.h"
 #include "emulator/emulator.h"
+#include "emulator/screenshot.h"
 #include "temp_dir.h"
 
 namespace zan {
@@ -48,7 +49,8 @@ TEST(EmulatorTick, RunsOneSliceAtTheClockOrOnlyPresentsWhenPaused) {
         std::uint64_t cycles;  // at least; a slice ends inside its last instruction
     };
     for (const Case& c : {Case{1000, false, TickKind::Ran, 78000}, Case{100, false, TickKind::Ran, 7800},
-                          Case{9999, true, TickKind::Presented, 0}}) {
+                          Case{9999, true, TickKind::Presented, 0}, Case{2000000000, false, TickKind::Ran, 779922},
+                          Case{-5, false, TickKind::Ran, 7800}}) {
         s.emu.settings().clockRateKHz = c.clockKHz;  // taken at the next tick
         s.host.pausedFlag = c.paused;
         s.host.presents = 0;
@@ -184,6 +186,22 @@ TEST(EmulatorInspection, PeekHasNoEffect) {
     EXPECT_EQ(emu.peek(0x8007), 0xC0);
     EXPECT_EQ(busRead(emu.machine(), 0x8009), 0xC0) << "a real read consumes the byte";
     EXPECT_EQ(emu.tape().tapePosition, 1u);
+}
+
+TEST(EmulatorScreenshots, QuickOnesTakeTheNextFreeNameAndFailuresSayWhy) {
+    TempDir tmp;
+    Emulator emu(tmp.dir());
+    emu.hardReset();
+    EXPECT_EQ(emu.quickScreenshot().path, tmp.file("zanthorel01.bmp"));
+    const ScreenshotResult second = emu.quickScreenshot();
+    EXPECT_EQ(second.kind, ScreenshotResult::Saved);
+    EXPECT_EQ(second.path, tmp.file("zanthorel02.bmp"));
+    EXPECT_EQ(test::readBytes(second.path).size(), kScreenshotFileSize);
+
+    Emulator lost(tmp.dir() + "gone" + kPathSeparator);
+    const ScreenshotResult failed = lost.quickScreenshot();
+    EXPECT_EQ(failed.kind, ScreenshotResult::WriteFailed);
+    EXPECT_EQ(failed.error, std::make_error_code(std::errc::no_such_file_or_directory));
 }
 
 TEST(EmulatorShutDown, WritesSettingsTapeAndThePrintersUnfinishedLine) {
