@@ -292,7 +292,7 @@ evpow   SUBROUTINE
         jsr chrget
         jsr .signed
         jsr popnum
-        jsr fp_pow
+        jsr m_pow
         bra .l
 .e      rts
 .signed jsr chrgot
@@ -385,25 +385,25 @@ parnum  jsr paren1
 f_abs   jsr parnum
         jmp fp_abs
 f_atn   jsr parnum
-        jmp fp_atn
+        jmp m_atn
 f_cos   jsr parnum
-        jmp fp_cos
+        jmp m_cos
 f_exp   jsr parnum
-        jmp fp_exp
+        jmp m_exp
 f_int   jsr parnum
         jmp fp_int
 f_log   jsr parnum
-        jmp fp_log
+        jmp m_log
 f_rnd   jsr parnum
-        jmp fp_rnd
+        jmp m_rnd
 f_sgn   jsr parnum
         jmp fp_sgn
 f_sin   jsr parnum
-        jmp fp_sin
+        jmp m_sin
 f_sqr   jsr parnum
-        jmp fp_sqr
+        jmp m_sqr
 f_tan   jsr parnum
-        jmp fp_tan
+        jmp m_tan
 
 f_peek  jsr parnum
         jsr fp_tou16

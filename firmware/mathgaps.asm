@@ -1,16 +1,18 @@
-; Routines of the number contract that the floating-point package does not
-; provide (yet): each stops with ILLEGAL QUANTITY until it does.
-        MAC GAP
-        IFNCONST {1}
-{1}     jmp err_fc
+; The functions the BASIC calls through m_xxx: the floating-point package's
+; routine when it has one, else a stop with ILLEGAL QUANTITY.
+        MAC MATHFN
+        IFCONST fp_{1}
+m_{1}   equ fp_{1}
+        ELSE
+m_{1}   jmp err_fc
         ENDIF
         ENDM
-        GAP fp_pow
-        GAP fp_sqr
-        GAP fp_sin
-        GAP fp_cos
-        GAP fp_tan
-        GAP fp_atn
-        GAP fp_log
-        GAP fp_exp
-        GAP fp_rnd
+        MATHFN pow
+        MATHFN sqr
+        MATHFN sin
+        MATHFN cos
+        MATHFN tan
+        MATHFN atn
+        MATHFN log
+        MATHFN exp
+        MATHFN rnd
