@@ -87,14 +87,16 @@ struct Session {
             spent += r > 0 ? static_cast<std::uint64_t>(r) : 1;
         }
     }
-    bool type(const std::string& text) {
-        if (text.empty()) return true;
-        emu.typeText(text);
-        for (int ticks = 0; emu.typing(); ++ticks) {
-            if (ticks > 20000) return false;
-            emu.tick();
+    // Types the text; then, unless told not to, waits for the key loop.
+    bool type(const std::string& text, bool thenIdle = true) {
+        if (!text.empty()) {
+            emu.typeText(text);
+            for (int ticks = 0; emu.typing(); ++ticks) {
+                if (ticks > 20000) return false;
+                emu.tick();
+            }
         }
-        return idle();
+        return !thenIdle || idle();
     }
 };
 
@@ -136,11 +138,13 @@ TEST_P(BasicProgram, PrintsItsExpectedOutput) {
             else pending += line + "\r";
             continue;
         }
-        ASSERT_TRUE(s.type(pending)) << "the firmware did not come back to its key loop";
-        pending.clear();
         std::istringstream words(line.substr(2));
         std::string what, arg;
         words >> what >> arg;
+        // A program left running is stopped or watched by the directive.
+        const bool running = what == "cycles" || what == "break" || what == "panic";
+        ASSERT_TRUE(s.type(pending, !running)) << "the firmware did not come back to its key loop";
+        pending.clear();
         if (what == "cycles") s.cycles(std::stoull(arg));
         else if (what == "break") s.emu.breakKey();
         else if (what == "panic") s.emu.programReset();

@@ -1,0 +1,7 @@
+10 INPUT A
+20 PRINT A*2
+RUN
+#!break
+#!idle
+CONT
+5

@@ -1,0 +1,6 @@
+#!ram 16k
+PRINT FRE(0)
+10 DIM A(100)
+RUN
+PRINT FRE(0)
+DIM B(3000)

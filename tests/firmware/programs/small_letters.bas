@@ -1,0 +1,4 @@
+10 print "Hi";len("ab");chr$(193)
+20 a$="xY":?a$;asc(a$)
+run
+list
