@@ -81,6 +81,17 @@ inline std::string cannotRunAsNobody() {
     return {};
 }
 
+// Lets nobody into the scratch folder and read its files (whatever the
+// umask made of them), so that only the permissions a test sets apply.
+inline void openToNobody(const ScratchDir& dir) {
+    namespace fs = std::filesystem;
+    const auto readable = fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read | fs::perms::others_read;
+    fs::permissions(dir.path, readable | fs::perms::owner_exec | fs::perms::group_exec | fs::perms::others_exec);
+    for (const auto& entry : fs::directory_iterator(dir.path)) {
+        if (entry.is_regular_file()) fs::permissions(entry.path(), readable);
+    }
+}
+
 // Starts the runner in dir with its standard output on outFd and its
 // standard error in stderr.txt; returns the process id.
 inline pid_t startTool(const std::vector<std::string>& args, const ScratchDir& dir, int outFd) {

@@ -148,6 +148,7 @@ TEST(RunnerDevices, LostPrinterOutputIsReportedOnceAndFailsTheRun) {
     const std::string printer = {'\x86', 'A',  '\xB7', '\x80', '\x11', '\x86', '\x0D', '\xB7', '\x80', '\x11',
                                  '\x86', 'B',  '\xB7', '\x80', '\x11', '\x20', '\xFE'};
     dir.write("print.bin", printer);
+    openToNobody(dir);
     auto r = runTool({"--basic", "none", "--load", "print.bin@0100", "--set", "PC=0100", "--steps", "6"}, dir,
                      kAsNobody);
     EXPECT_EQ(r.status, 1);

@@ -60,6 +60,7 @@ TEST(RunnerFiles, AFolderWithoutPermissionIsRefusedForAUserWithout) {
     ScratchDir dir;
     fs::create_directory(dir.path / "private");
     dir.write("private/t.k7", "tape");
+    openToNobody(dir);
     fs::permissions(dir.path / "private", fs::perms::owner_all);
     for (const auto& args : optionsNaming("private/t.k7")) {
         SCOPED_TRACE(args[0]);
