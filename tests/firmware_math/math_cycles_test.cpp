@@ -31,6 +31,16 @@ TEST(MathCycles, StayWithinTheirBudgets) {
         {"format 1000", "fp_fmt", 0, 1000, nullptr, 2500},
         {"format 3.14159265", "fp_fmt", 0, 3.14159265L, nullptr, 5500},
         {"format 1.5E+30", "fp_fmt", 0, 1.5e30L, nullptr, 8000},
+        {"SQR", "fp_sqr", 0, 2, nullptr, 9000},
+        {"EXP", "fp_exp", 0, 1.5, nullptr, 14000},
+        {"LOG", "fp_log", 0, 3, nullptr, 12000},
+        {"SIN", "fp_sin", 0, 1, nullptr, 12500},
+        {"COS", "fp_cos", 0, 1, nullptr, 12500},
+        {"TAN", "fp_tan", 0, 1, nullptr, 22000},
+        {"ATN", "fp_atn", 0, 3, nullptr, 17000},
+        {"2 ^ 10", "fp_pow", 2, 10, nullptr, 5000},
+        {"2.5 ^ 1.5", "fp_pow", 2.5, 1.5, nullptr, 25000},
+        {"RND", "fp_rnd", 0, 1, nullptr, 600},
     };
     MathBench b;
     for (const auto& c : cases) {
