@@ -31,6 +31,8 @@
         include "eval.asm"      ; expressions and functions
         include "vars.asm"      ; variables and arrays
         include "strings.asm"   ; string space and string functions
+        include "tape.asm"      ; SAVE, LOAD, VERIFY
+        include "printer.asm"   ; the printer, PRINT #n and LIST #n
         include "math.asm"      ; floating-point package
         include "mathgaps.asm"
 

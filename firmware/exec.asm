@@ -111,12 +111,12 @@ execst  clr TEMPPT
         jsr let
         bra newstt
 .token  cmpa #TK_LASTST
-        bhi .syn
+        bhi .xtok
         suba #$80
         asla
         tab
         ldx #sttab
-        abx
+.disp   abx
         ldx 0,x
         stx DISPV
         ldx #newstt             ; the handler returns to the loop
@@ -124,6 +124,15 @@ execst  clr TEMPPT
         ldx DISPV
         pshx
         jmp chrget              ; its rts enters the handler, A and X on the text
+.xtok   cmpa #TK_FIRSTX         ; the statements after the functions
+        blo .syn
+        cmpa #TK_LASTX
+        bhi .syn
+        suba #TK_FIRSTX
+        asla
+        tab
+        ldx #sttabx
+        bra .disp
 .syn    jmp err_syn
 .brk    jmp dobrk
 .end    jmp endprg
@@ -131,6 +140,7 @@ execst  clr TEMPPT
 sttab   dc.w clear, cont, data, def, dim, end, for, gosub, goto, if
         dc.w input, let, list, new, next, on, poke, print, read, rem
         dc.w restore, return, run, stop
+sttabx  dc.w save, load, verify
 
 ; --- errors -----------------------------------------------------------------------
 err_syn ldab #0
@@ -176,6 +186,7 @@ error   SUBROUTINE
         clr TEMPPT
         ldx #0
         stx CONTTP
+        jsr devoff
         jsr newline
         ldaa #'?
         jsr outch
@@ -228,6 +239,9 @@ errmsgs dc.b "SYNTAX",0
         dc.b "UNDEFINED FUNCTION",0
         dc.b "FORMULA TOO COMPLEX",0
         dc.b "LINE TOO LONG",0
+        dc.b "BAD TAPE",0
+        dc.b "END OF TAPE",0
+        dc.b "VERIFY",0
 msg_error dc.b " ERROR",0
 msg_in  dc.b " IN ",0
 msg_break dc.b "BREAK",0
@@ -246,6 +260,7 @@ brkmsg  clr BRKFLG
         stx CONTTP              ; direct line: nothing to continue
 .1      ldx CURLP
         stx CONTLP
+        jsr devoff
         jsr newline
         ldx #msg_break
         jsr prstr

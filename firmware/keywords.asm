@@ -61,9 +61,14 @@ TK_STRS    equ $B5
 TK_TAN     equ $B6
 TK_USR     equ $B7
 TK_VAL     equ $B8
+TK_SAVE    equ $B9          ; statements added later, after the functions
+TK_LOAD    equ $BA
+TK_VERIFY  equ $BB
 TK_LASTST  equ $97
 TK_FIRSTFN equ $A1
 TK_LASTFN  equ $B8
+TK_FIRSTX  equ $B9
+TK_LASTX   equ $BB
 
 kwtab
         dc.b $43,$4C,$45,$41,$D2               ; CLEAR
@@ -123,4 +128,7 @@ kwtab
         dc.b $54,$41,$CE                       ; TAN
         dc.b $55,$53,$D2                       ; USR
         dc.b $56,$41,$CC                       ; VAL
+        dc.b $53,$41,$56,$C5                   ; SAVE
+        dc.b $4C,$4F,$41,$C4                   ; LOAD
+        dc.b $56,$45,$52,$49,$46,$D9           ; VERIFY
         dc.b 0

@@ -1,7 +1,11 @@
 ; ---------------------------------------------------------------------------
 ; LIST [first][-[last]]: the stored lines back as text.
 ; ---------------------------------------------------------------------------
-list    SUBROUTINE
+list    jsr chrgot
+        cmpa #'#
+        bne list0
+        jmp devlist
+list0   SUBROUTINE
         ldd #0
         std LSTLO
         ldd #$FFFF

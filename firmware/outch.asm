@@ -8,12 +8,14 @@ outch   SUBROUTINE
         pshb
 port7_poll
         ldab $8007              ; terminal ready poll: never busy, nothing to wait for
-        staa $8004
+        ldab OUTDEV             ; PRINT #n, LIST #n: the printer too
+        bne .dev
+.scr    staa $8004
         ldab #$3C
         stab $8005
         ldab #$34
         stab $8005
-        ldab TERMCOL
+.col    ldab TERMCOL
         cmpa #$20
         blo .ctl
         cmpa #$7F
@@ -39,3 +41,7 @@ port7_poll
         bra .set
 .home   clrb
         bra .set
+.dev    jsr prtout
+        cmpb #2                 ; printer only
+        beq .col
+        bra .scr

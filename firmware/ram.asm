@@ -92,6 +92,22 @@ GCT2    equ $C5
 GCTB    equ $C7
 DISPV   equ $C8         ; statement handler being entered (2)
 
+; $E0-$FF: tape and printer
+TPWANT  equ $E0         ; SAVE, LOAD, VERIFY: the name given (5)
+TPWLEN  equ $E5         ; its length, 0 = none
+TPHDR   equ $E6         ; the name found on the tape (5)
+TPHLEN  equ $EB         ; its length
+TPMODE  equ $EC         ; 0 LOAD, 1 VERIFY
+TPZERO  equ $ED         ; zeros read in a row
+OUTDEV  equ $EE         ; output: 0 screen, 2 printer, 3 screen and printer
+OUTSAV  equ $EF         ; the screen's TERMCOL while the printer has it
+TPSUM   equ $F0         ; checksum (2)
+TPLEN   equ $F2         ; program length on tape (2)
+TPCNT   equ $F4         ; bytes still to skip (2)
+TPPTR   equ $F6         ; where the next byte goes (2)
+TPFIRST equ $F8         ; first program byte, linked in last
+PRTCOL  equ $F9         ; printer column while the screen has TERMCOL
+
 ; --- page one and up -------------------------------------------------------
 NUMHASH equ $0100       ; 26 chain heads of numeric variables and FN (by letter)
 STRHASH equ $0134       ; 26 chain heads of string variables

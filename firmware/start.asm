@@ -59,6 +59,7 @@ warm    SUBROUTINE
 
 ; Forgets the running state: control stack, temporaries, flags.
 resetrun SUBROUTINE
+        jsr devoff
         clr EDITFLG
         clr BRKFLG
         clr RUNFLG

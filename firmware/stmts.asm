@@ -27,7 +27,11 @@ assign  cmpa VALTYP
 .tm     jmp err_tm
 
 ; --- PRINT ----------------------------------------------------------------------
-print   SUBROUTINE
+print   jsr chrgot
+        cmpa #'#
+        bne print0
+        jmp devprint
+print0  SUBROUTINE
 .item   jsr chrgot
         jsr isendst
         beq .nl

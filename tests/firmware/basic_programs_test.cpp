@@ -13,6 +13,15 @@
 // A typed line ending with a backslash is typed without its Return.
 //   #!idle           run until the firmware waits for a key (after each
 //                    typed part this happens by itself)
+//   #!tape           mount a blank, writable tape
+//   #!rewind         wind the tape back to its start
+//   #!protect on|off the tape's write protection
+//   #!tape-byte N V  make byte N of the tape file V (decimal)
+//   #!tape-cut N     cut the tape file to N bytes
+//   #!tape-listing   write "--- tape: N bytes" and the tape unit's listing
+//                    into the output
+//   #!reset [16k|32k]  hard reset (with that RAM); its banner is not output
+//   #!printer        write "--- printer" and the printer file into the output
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -25,6 +34,7 @@
 #include "core/firmware_addresses.h"
 #include "data/keyboard_map.h"
 #include "devices/keyboard.h"
+#include "devices/tape.h"
 #include "emulator/emulator.h"
 #include "firmware/symbols.h"
 #include "temp_dir.h"
@@ -62,6 +72,7 @@ struct Session {
     test::TempDir tmp;
     Emulator emu{tmp.dir()};
     std::string transcript;
+    std::string tapePath = tmp.dir() + "tape.k7";
 
     explicit Session(int ram) {
         emu.settings().ramSetting = ram;
@@ -69,6 +80,23 @@ struct Session {
         emu.setOutputObserver([this](std::uint8_t c) { transcript += static_cast<char>(c); });
         emu.hardReset();
         idle();
+    }
+    // A hard reset whose banner stays out of the transcript.
+    bool reset() {
+        const std::size_t before = transcript.size();
+        emu.hardReset();
+        const bool ok = idle();
+        transcript.resize(before);
+        return ok;
+    }
+    // Changes the tape file as it stands on disk, then mounts it again.
+    template <typename Change>
+    void editTape(Change change) {
+        ASSERT_EQ(emu.saveTape(), TapeResult::Ok);
+        std::string bytes = slurp(tapePath);
+        change(bytes);
+        std::ofstream(tapePath, std::ios::binary | std::ios::trunc) << bytes;
+        ASSERT_EQ(emu.loadTape(tapePath), TapeResult::Ok);
     }
     // Runs until PC stands in the key loop; false when it never gets there.
     bool idle() {
@@ -156,6 +184,30 @@ TEST_P(BasicProgram, PrintsItsExpectedOutput) {
             ASSERT_TRUE(s.idle());
         }
         else if (what == "idle") ASSERT_TRUE(s.idle());
+        else if (what == "tape") {
+            ASSERT_EQ(s.emu.loadTape(s.tapePath), TapeResult::Ok);
+            s.emu.setTapeWriteProtected(false);
+        }
+        else if (what == "rewind") s.emu.setTapePosition(0);
+        else if (what == "protect") s.emu.setTapeWriteProtected(arg == "on");
+        else if (what == "tape-byte") {
+            std::string value;
+            words >> value;
+            s.editTape([&](std::string& b) { b.at(std::stoul(arg)) = static_cast<char>(std::stoi(value)); });
+        }
+        else if (what == "tape-cut") s.editTape([&](std::string& b) { b.resize(std::stoul(arg)); });
+        else if (what == "tape-listing") {
+            s.transcript += "--- tape: " + std::to_string(s.emu.tape().tapeLength) + " bytes\r\n";
+            for (const std::string& l : s.emu.tapeListing()) s.transcript += l + "\r\n";
+        }
+        else if (what == "reset") {
+            if (!arg.empty()) s.emu.settings().ramSetting = arg == "16k" ? 0 : 1;
+            ASSERT_TRUE(s.reset());
+        }
+        else if (what == "printer") {
+            s.emu.closePrinter();
+            s.transcript += "--- printer\r\n" + slurp(s.emu.printer().filePath);
+        }
         else if (what != "ram") FAIL() << "unknown directive " << line;
     }
     ASSERT_TRUE(s.type(pending)) << "the firmware did not come back to its key loop";

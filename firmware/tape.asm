@@ -1,0 +1,305 @@
+; ---------------------------------------------------------------------------
+; The cassette: SAVE, LOAD and VERIFY. Port 8 is the status (bit 0 a byte
+; can be read, bit 1 a byte can be written), port 9 the data.
+;
+; A program on tape:
+;   leader   TPLEAD bytes $55
+;   "TZ"     the header mark
+;   name     1-5 bytes, ended by CR when shorter (SAVE without a name: CR)
+;   length   2 bytes, high first: the program bytes that follow
+;   program  the stored lines as in memory, from PROGST, with the final 0
+;   checksum 2 bytes, high first: the sum of the length and program bytes
+;   trailer  one $55
+; LOAD and VERIFY look for at least TPMINLD leader bytes followed by "TZ",
+; and skip a program of another name by its length. The tape gives zeros
+; past its end: 256 zeros in a row are the end of the tape.
+; ---------------------------------------------------------------------------
+TPLEAD  equ 32
+TPMINLD equ 8
+TPMARK  equ $55
+
+; SAVE ["name"]
+save    SUBROUTINE
+        jsr tpname
+        ldab #TPLEAD
+        ldaa #TPMARK
+.lead   jsr tpout
+        decb
+        bne .lead
+        ldaa #'T
+        jsr tpout
+        ldaa #'Z
+        jsr tpout
+        ldx #TPWANT
+        ldab TPWLEN
+        beq .cr
+.name   ldaa 0,x
+        jsr tpout
+        inx
+        decb
+        bne .name
+        ldab TPWLEN
+        cmpb #5
+        beq .len
+.cr     ldaa #$0D
+        jsr tpout
+.len    ldd #0
+        std TPSUM
+        ldd VARTAB
+        subd #PROGST
+        std TPLEN
+        jsr tpouts
+        ldaa TPLEN+1
+        jsr tpouts
+        ldx #PROGST
+.data   cpx VARTAB
+        beq .sum
+        ldaa 0,x
+        jsr tpouts
+        inx
+        bra .data
+.sum    ldaa TPSUM
+        jsr tpout
+        ldaa TPSUM+1
+        jsr tpout
+        ldaa #TPMARK
+        jmp tpout
+
+; Writes A to the tape, adding it to the checksum first.
+tpouts  SUBROUTINE
+        psha
+        adda TPSUM+1
+        staa TPSUM+1
+        bcc .1
+        inc TPSUM
+.1      pula
+; Writes A to the tape. A, B and X are kept.
+tpout   pshb
+.w      ldab $8008
+        bitb #2
+        beq .w
+        staa $8009
+        pulb
+        rts
+
+; Reads a byte from the tape into A, adding it to the checksum. B and X
+; are kept. BREAK stops; 256 zeros in a row are the end of the tape.
+tpins   SUBROUTINE
+        bsr tpin
+        psha
+        adda TPSUM+1
+        staa TPSUM+1
+        bcc .1
+        inc TPSUM
+.1      pula
+        rts
+tpin    SUBROUTINE
+        pshb
+.w      ldab $8008
+        bitb #1
+        beq .w
+        ldaa $8009
+        tst BRKFLG
+        bne .brk
+        tsta
+        beq .zero
+        clr TPZERO
+        pulb
+        rts
+.zero   inc TPZERO
+        beq .end
+        pulb
+        rts
+.end    ERROR 19                ; END OF TAPE
+.brk    clr BRKFLG
+        jsr newline
+        ldx #msg_break
+        jsr prstr
+        jsr crlf
+        jmp ready
+
+; LOAD ["name"]: the named program, or the next one without a name.
+load    clra
+        dc.b $8C                ; cpx #: skips the next ldaa
+; VERIFY ["name"]: compares a program on tape with the one in memory.
+verify  ldaa #1
+        staa TPMODE
+        jsr tpname
+        clr TPZERO
+; Looks for a header: TPMINLD leader bytes at least, then "TZ".
+.scan   clrb
+.lead   jsr tpin
+        cmpa #TPMARK
+        bne .mark
+        incb
+        bne .lead
+        decb
+        bra .lead
+.mark   cmpb #TPMINLD
+        blo .scan
+        cmpa #'T
+        bne .scan
+        jsr tpin
+        cmpa #'Z
+        bne .scan
+        clr TPHLEN              ; the name, up to a CR or 5 bytes
+        ldx #TPHDR
+.hname  jsr tpin
+        cmpa #$0D
+        beq .hlen
+        staa 0,x
+        inx
+        inc TPHLEN
+        ldab TPHLEN
+        cmpb #5
+        bne .hname
+.hlen   ldd #0
+        std TPSUM
+        jsr tpins
+        staa TPLEN
+        jsr tpins
+        staa TPLEN+1
+        ldab TPWLEN             ; the name wanted, if any
+        beq .take
+        cmpb TPHLEN
+        bne .skip
+        ldx #TPWANT
+.cmp    ldaa 0,x
+        cmpa TPHDR-TPWANT,x     ; the same place of the name found
+        bne .skip
+        inx
+        decb
+        bne .cmp
+        bra .take
+.skip   ldx #msg_skip           ; another program: over it by its length
+        jsr tpshow
+        ldd TPLEN
+        addd #3                 ; checksum and trailer
+        std TPCNT
+.sk     jsr tpin
+        ldx TPCNT
+        dex
+        stx TPCNT
+        bne .sk
+        jmp .scan
+.cut    ldab #19                ; END OF TAPE: cut short
+        dc.b $8C
+.bad    ldab #18                ; BAD TAPE
+        tst TPMODE
+        bne .err
+        pshb
+        jsr scratch             ; no half-loaded program stays
+        pulb
+.err    jmp error
+.om     jmp err_om
+.verr   ERROR 20                ; VERIFY
+.take   ldd TPLEN
+        beq .bad
+        tst TPMODE
+        bne .ver
+        addd #PROGST+64         ; room for it, and some to spare
+        bcs .om
+        subd MEMTOP
+        bhi .om
+        ldx #msg_load
+        jsr tpshow
+        jsr scratch             ; the first byte is kept aside until the
+        ldx #PROGST             ; end, so that an interrupted load leaves
+        jsr tpins               ; an empty program
+        staa TPFIRST
+        bra .next
+.ver    subd VARTAB             ; the same length as the program in memory
+        addd #PROGST
+        bne .verr
+        ldx #msg_ver
+        jsr tpshow
+        ldx #PROGST
+.vl     jsr tpins
+        cmpa 0,x
+        bne .verr
+.next   inx
+        stx TPPTR
+        ldd TPPTR
+        subd #PROGST
+        subd TPLEN
+        beq .check
+        tst TPMODE
+        bne .vl
+        jsr tpins
+        staa 0,x
+        bra .next
+.check  jsr tpin                ; the checksum and the trailer
+        staa TPCNT
+        jsr tpin
+        staa TPCNT+1
+        jsr tpin
+        tsta
+        beq .cut
+        cmpa #TPMARK
+        bne .bad
+        ldd TPCNT
+        subd TPSUM
+        bne .bad2
+        tst TPMODE
+        beq .link
+        rts                     ; VERIFY: the same; the program goes on
+.link   ldaa TPFIRST            ; the program is complete: link it in
+        staa PROGST
+        ldd TPLEN
+        addd #PROGST
+        std VARTAB
+        ldx #PROGST             ; its lines must end where it ends
+.walk   ldab 0,x
+        beq .last
+        abx
+        cpx VARTAB
+        blo .walk
+        bra .bad2
+.last   inx
+        cpx VARTAB
+        bne .bad2
+        jsr clearv
+        jmp ready
+.bad2   jmp .bad
+
+; Shows the message at X and the name of the program found.
+tpshow  SUBROUTINE
+        jsr prstr
+        ldx #TPHDR
+        ldab TPHLEN
+        jsr prnchr
+        jmp crlf
+
+; The name after SAVE, LOAD, VERIFY (none: TPWLEN 0): up to 5 characters,
+; small letters as capitals.
+tpname  SUBROUTINE
+        clr TPWLEN
+        jsr chrgot
+        jsr isendst
+        beq .e
+        jsr eval
+        jsr chkstr
+        jsr frestr
+        cmpb #5
+        bls .1
+        ldab #5
+.1      stab TPWLEN
+        beq .e
+        stx SRC
+        ldx #TPWANT
+.l      stx DST
+        ldx SRC
+        ldaa 0,x
+        inx
+        stx SRC
+        jsr upcase
+        ldx DST
+        staa 0,x
+        inx
+        decb
+        bne .l
+.e      rts
+
+msg_skip dc.b "SKIPPING ",0
+msg_load dc.b "LOADING ",0
+msg_ver dc.b "VERIFYING ",0
