@@ -1,50 +1,67 @@
 ; ---------------------------------------------------------------------------
-; The 8K variant's image, until its BASIC exists: it says so and waits for
-; keys at the 8K synchronisation addresses, ignoring them. The 8K ROM shows
-; 0xC000-0xDFFF and 0xF800-0xFFFF.
+; Proteus III BASIC, 8K variant, from the same sources as the 14K one with
+; BASIC8K defined. The 8K ROM shows 0xC000-0xDFFF and 0xF800-0xFFFF; the
+; bytes between read 0. It leaves out what the 14K BASIC has beyond the
+; core language (see README.md): SQR, EXP, LOG, SIN, COS, TAN, ATN and
+; powers with a fraction, DEF FN, ON, VERIFY, and the SWI message.
+; Fixed by the machine: the key loop ($DD16 wait, $DD29 continue), and no
+; port read may end at $CB9F (the bus answers 0xC0 to a read made with PC
+; at $CBA0): the keyword table, data that is never executed, covers it.
 ; ---------------------------------------------------------------------------
         processor 6803
+BASIC8K equ 1
 
         include "macros.asm"
+        include "ram.asm"
 
         org $C000
-cold8   sei
-        lds #$00FF
-        ldx #msg8
-.l      ldaa 0,x
-        beq .wait
-        staa $8004
-        ldab #$3C
-        stab $8005
-        ldab #$34
-        stab $8005
-        inx
-        bra .l
-.wait   cli
-        jmp k8wait
-irq8    rti
-
-msg8    dc.b $0C,"PROTEUS III BASIC 8K",$0D,$0A
-        dc.b "THE 8K BASIC IS NOT AVAILABLE YET.",$0D,$0A
-        dc.b "CHOOSE THE 14K BASIC IN THE SETTINGS.",$0D,$0A,0
-
-        PIN $DD16
-k8wait  tst $8007               ; waits for a key
-        bpl k8wait
-        bra k8cont
-        PIN $DD29
-k8cont  ldaa $8006              ; takes it, and ignores it
-        clr $8007
-        bra k8wait
+        include "editor.asm"    ; line editor
+        include "list.asm"
+        include "crunch.asm"    ; line entry: tokens, numbers, program storage
+        include "exec.asm"      ; statement loop, errors, control statements
+        include "printer.asm"   ; the printer, PRINT #n and LIST #n
+        include "keywords.asm"  ; keyword table: over $CB9D-$CB9F
+KWEND   equ .
+        include "outch.asm"     ; terminal output
+        include "math.asm"      ; floating-point package
+        include "mathgaps.asm"
+        include "eval.asm"      ; expressions and functions
+        include "tape.asm"      ; SAVE, LOAD
+        include "keyloop.asm"   ; key input at $DD16 and $DD29
+        include "stmts.asm"     ; PRINT, INPUT, READ, DIM, POKE ...
+LOWEND  equ .
+        IF LOWEND > $E000
+        ECHO "the code passes $E000 by", LOWEND - $E000
+        ERR
+        ENDIF
         ds $E000 - ., $FF
-
         ds $F800 - ., $00       ; not shown by the 8K ROM
-        ds $FFF0 - ., $FF
-        dc.w irq8, irq8, irq8, irq8
-        dc.w irq8               ; $FFF8 IRQ
-        dc.w irq8               ; $FFFA SWI
-        dc.w cold8              ; $FFFC NMI
-        dc.w cold8              ; $FFFE RESET
 
-        CHECKAT k8wait, $DD16
-        CHECKAT k8cont, $DD29
+        include "start.asm"     ; cold and warm start, interrupts, banner
+        include "print.asm"     ; text output helpers
+        include "vars.asm"      ; variables and arrays
+        include "strings.asm"   ; string space and string functions
+ROMEND  equ .
+        IF ROMEND > $FFF0
+        ECHO "the code runs into the vectors by", ROMEND - $FFF0
+        ERR
+        ENDIF
+        ds $FFF0 - ., $FF
+
+        org $FFF0
+        dc.w swi_entry          ; $FFF0 (unused)
+        dc.w swi_entry          ; $FFF2 (unused)
+        dc.w swi_entry          ; $FFF4 (unused)
+        dc.w swi_entry          ; $FFF6 (unused)
+        dc.w irq_entry          ; $FFF8 IRQ: BREAK
+        dc.w swi_entry          ; $FFFA SWI: as PANIC
+        dc.w warm               ; $FFFC NMI: PANIC, warm start
+        dc.w cold               ; $FFFE RESET: cold start
+
+; --- fixed addresses the emulator relies on ----------------------------------
+        CHECKAT key_wait, $DD16
+        CHECKAT key_cont, $DD29
+        IF kwtab > $CB9D || KWEND < $CBA0
+        ECHO "the keyword table no longer covers $CB9D-$CB9F:", kwtab, KWEND
+        ERR
+        ENDIF

@@ -440,6 +440,9 @@ f_usr   jsr parnum
         clr VALTYP
         rts
 
+        IFCONST BASIC8K         ; not in the 8K BASIC
+fncall  equ err_syn
+        ELSE
 ; FN name(argument): the parameter variable takes the argument while the
 ; function's expression is evaluated, then gets its own value back.
 fncall  SUBROUTINE
@@ -486,3 +489,4 @@ fncall  SUBROUTINE
         bne .rest
         rts
 .uf     jmp err_uf
+        ENDIF

@@ -497,6 +497,9 @@ skipst  SUBROUTINE
 .data   inx
         bra skipdata
 
+        IFCONST BASIC8K         ; not in the 8K BASIC
+on      equ err_syn
+        ELSE
 ; ON n GOTO/GOSUB line, line, ...  Out of range: the next statement.
 on      SUBROUTINE
         jsr eval
@@ -541,6 +544,8 @@ on      SUBROUTINE
         ldd CURLIN
         std 5,x
         jmp goto1
+
+        ENDIF
 
 ; --- FOR and NEXT -----------------------------------------------------------------
 for     SUBROUTINE

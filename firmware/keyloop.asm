@@ -4,6 +4,20 @@
 ; key_wait and resumes at key_cont, so both addresses are fixed.
 ; Out: A = key code. B and X are kept.
 ; ---------------------------------------------------------------------------
+        IFCONST BASIC8K
+; The 8K key loop: the wait address ($DD16) comes first, the continue
+; address ($DD29) 19 bytes on.
+        PIN $DD16
+getkey
+key_wait tst $8007              ; bit 7: a key is waiting
+        bpl key_wait
+        bra key_cont
+key_got clr $8007               ; taken: the same key is not read twice
+        rts
+        PIN $DD29
+key_cont ldaa $8006             ; the key code
+        bra key_got
+        ELSE
 getkey  bra key_wait
 key_cont ldaa $8006             ; the key code
         bra key_got
@@ -12,3 +26,4 @@ key_wait tst $8007              ; bit 7: a key is waiting
         bra key_cont
 key_got clr $8007               ; taken: the same key is not read twice
         rts
+        ENDIF

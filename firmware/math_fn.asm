@@ -12,6 +12,7 @@ FPCNT   equ $58         ; terms left (fp_poly)
 FPQD    equ FPBUF+15    ; quadrant, flags, binary exponent
 FPPP    equ $5A         ; coefficient pointer (fp_poly)
 
+        IFNCONST BASIC8K        ; the 8K BASIC has no EXP, LOG, SIN, COS, TAN, ATN
 ; FAC := P(FAC). X: the degree n, then the n+1 packed coefficients, the
 ; highest first. Uses FT1.
 fp_poly SUBROUTINE
@@ -52,6 +53,9 @@ fp_polyo SUBROUTINE
         jsr fp_lda
         jmp fp_mul
 
+        ENDIF
+
+        IFNCONST BASIC8K        ; nor SQR
 ; ---------------------------------------------------------------------------
 ; SQR: the root of the mantissa bit by bit, 33 bits, the last one rounding;
 ; exact for perfect squares. REM is the remainder, R4 = 4 * root + 1, both
@@ -156,6 +160,9 @@ fp_sqr  SUBROUTINE
         std FACM+2
         jmp fp_round
 
+        ENDIF
+
+        IFNCONST BASIC8K
 ; ---------------------------------------------------------------------------
 ; EXP: x = n * ln 2 + r, |r| <= ln 2 / 2; e^r from a polynomial, then n
 ; added to the exponent. ln 2 is taken in two parts so that n * the first
@@ -463,6 +470,8 @@ fp_atn  SUBROUTINE
         jmp fp_neg
 .r      rts
 
+        ENDIF
+
 ; ---------------------------------------------------------------------------
 ; ARG ^ FAC. Whole exponents up to 65535 by repeated squaring (exact when
 ; the powers are), negative ones as 1 / ARG ^ -FAC; otherwise
@@ -533,6 +542,9 @@ fp_pow  SUBROUTINE
 .realy  ldx #FT3
         jsr fp_ld
 .real   ldaa FT2+1
+        IFCONST BASIC8K         ; 8K: whole exponents only
+        jmp err_fc
+        ELSE
         bpl .log
         jmp err_fc
 .log    ldx #FT2
@@ -542,6 +554,7 @@ fp_pow  SUBROUTINE
         jsr fp_lda
         jsr fp_mul
         jmp fp_exp
+        ENDIF
 
 ; ---------------------------------------------------------------------------
 ; RND: a 32-bit linear congruential sequence, seed := seed * 1664525 +
@@ -634,6 +647,7 @@ fp_rnd  SUBROUTINE
 
 fp_kone   dc.b $81,$00,$00,$00,$00      ; 1
 fp_khalf  dc.b $80,$00,$00,$00,$00      ; .5
+        IFNCONST BASIC8K
 fp_kln2   dc.b $80,$31,$72,$17,$F8      ; ln 2
 fp_kln2a  dc.b $80,$31,$72,$17,$00      ; ln 2, the first 24 bits
 fp_kln2b  dc.b $68,$77,$D1,$CF,$7A      ; ln 2, the rest
@@ -688,3 +702,4 @@ fp_catn dc.b 5
         dc.b $7E,$4C,$CC,$C1,$47
         dc.b $7F,$AA,$AA,$AA,$A9
         dc.b $81,$00,$00,$00,$00
+        ENDIF

@@ -59,7 +59,8 @@ prspc   SUBROUTINE
         bne .l
 .e      rts
 
-; Prints A as two hexadecimal digits.
+; Prints A as two hexadecimal digits (the SWI message).
+        IFNCONST BASIC8K
 prhex   SUBROUTINE
         psha
         lsra
@@ -74,6 +75,7 @@ prhex   SUBROUTINE
         bls .out
         adda #7
 .out    jmp outch
+        ENDIF
 
 ; Prints D as an unsigned decimal number, no spaces.
 prd16   SUBROUTINE

@@ -92,6 +92,10 @@ irq_entry SUBROUTINE
 
 ; SWI: a machine-code routine gives control back to BASIC. The message
 ; names the address of the SWI; the program and its variables stay.
+; The 8K BASIC takes SWI as PANIC.
+        IFCONST BASIC8K
+swi_entry equ warm
+        ELSE
 swi_entry SUBROUTINE
         tsx
         ldd 5,x                 ; stacked PC, after the SWI
@@ -109,6 +113,7 @@ swi_entry SUBROUTINE
         jsr prhex
         jsr crlf
         jmp ready
+        ENDIF
 
 ; USR before the user has set USRVEC.
 usr_none jmp err_fc
@@ -120,4 +125,6 @@ msg_banner
         dc.b "PROTEUS III BASIC 14K",0
         ENDIF
 msg_free dc.b " BYTES FREE",0
+        IFNCONST BASIC8K
 msg_swi dc.b "SWI AT ",0
+        ENDIF

@@ -334,6 +334,9 @@ poke    SUBROUTINE
         stab 0,x
         rts
 
+        IFCONST BASIC8K         ; not in the 8K BASIC
+def     equ err_syn
+        ELSE
 ; DEF FNx(p) = expression. The function is a chain entry among the numeric
 ; variables whose second name byte has bit 7 set; its value holds the text
 ; of the expression and the address of the parameter variable.
@@ -400,3 +403,4 @@ fnname  SUBROUTINE
         staa VARNAM+1
         rts
 .syn    jmp err_syn
+        ENDIF

@@ -13,8 +13,8 @@ read_symbol("${SYM14}" key_wait wait14)
 read_symbol("${SYM14}" key_cont cont14)
 read_symbol("${SYM14}" port7_poll poll14)
 read_symbol("${SYM14}" ROMEND end14)
-read_symbol("${SYM8}" k8wait wait8)
-read_symbol("${SYM8}" k8cont cont8)
+read_symbol("${SYM8}" key_wait wait8)
+read_symbol("${SYM8}" key_cont cont8)
 file(WRITE "${OUT}.tmp" "// Generated from the assembler's symbol files.
 #pragma once
 #include <cstdint>

@@ -120,9 +120,13 @@ tpin    SUBROUTINE
 
 ; LOAD ["name"]: the named program, or the next one without a name.
 load    clra
+        IFCONST BASIC8K
+verify  equ err_syn             ; not in the 8K BASIC
+        ELSE
         dc.b $8C                ; cpx #: skips the next ldaa
 ; VERIFY ["name"]: compares a program on tape with the one in memory.
 verify  ldaa #1
+        ENDIF
         staa TPMODE
         jsr tpname
         clr TPZERO

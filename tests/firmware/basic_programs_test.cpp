@@ -3,9 +3,14 @@
 // machine then sends to the screen must be the program's .out file, byte for
 // byte (CR LF written as one new line).
 //
+// Every program runs on the 14K BASIC and, unless its first line is
+// "#!only 14k", on the 8K BASIC too; there its output must be NAME.8k.out
+// when that file exists (the 8K BASIC lacks a few things), else NAME.out.
+//
 // Lines of a .bas file starting with "#!" are not typed; they act on the
 // machine between the typed parts:
-//   #!ram 16k        fit 16K before the start (first line only)
+//   #!ram 16k        fit 16K before the start (first lines only)
+//   #!only 14k       not run on the 8K BASIC (first lines only)
 //   #!cycles N       run N more cycles (a program that does not stop)
 //   #!break          press BREAK      #!panic   press PANIC
 //   #!key NAME [lctrl]  press a host key (a letter, Enter, Tab, Escape),
@@ -24,6 +29,7 @@
 //   #!printer        write "--- printer" and the printer file into the output
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -74,9 +80,11 @@ struct Session {
     std::string transcript;
     std::string tapePath = tmp.dir() + "tape.k7";
 
-    explicit Session(int ram) {
+    const std::uint16_t keyWait;
+
+    explicit Session(int ram, int variant = 1) : keyWait(firmwareAddresses(variant)->keyWait) {
         emu.settings().ramSetting = ram;
-        emu.settings().basicVariant = 1;
+        emu.settings().basicVariant = variant;
         emu.setOutputObserver([this](std::uint8_t c) { transcript += static_cast<char>(c); });
         emu.hardReset();
         idle();
@@ -102,7 +110,7 @@ struct Session {
     bool idle() {
         MachineState& m = emu.machine();
         for (std::uint64_t spent = 0; spent < kIdleBound;) {
-            if (m.PC == kBasic14kAddresses.keyWait) return true;
+            if (m.PC == keyWait) return true;
             const int r = step(m);
             spent += r > 0 ? static_cast<std::uint64_t>(r) : 1;
         }
@@ -137,25 +145,48 @@ int hostKey(const std::string& name) {
     return 0;
 }
 
-std::vector<std::string> programNames() {
+struct ProgramCase {
+    std::string name;
+    int variant;  // 0 = 8K, 1 = 14K
+};
+
+bool startsWithDirective(const std::string& source, const std::string& directive) {
+    std::istringstream lines(source);
+    std::string line;
+    while (std::getline(lines, line) && line.rfind("#!", 0) == 0) {
+        if (line == directive) return true;
+    }
+    return false;
+}
+
+std::vector<ProgramCase> programCases() {
     std::vector<std::string> names;
     for (const auto& e : fs::directory_iterator(kPrograms)) {
         if (e.path().extension() == ".bas") names.push_back(e.path().stem().string());
     }
     std::sort(names.begin(), names.end());
-    return names;
+    std::vector<ProgramCase> cases;
+    for (const std::string& n : names) cases.push_back({n, 1});
+    for (const std::string& n : names) {
+        if (!startsWithDirective(slurp(kPrograms / (n + ".bas")), "#!only 14k")) cases.push_back({n, 0});
+    }
+    return cases;
 }
 
-class BasicProgram : public ::testing::TestWithParam<std::string> {};
+void PrintTo(const ProgramCase& c, std::ostream* os) { *os << c.name << (c.variant == 0 ? " (8K)" : " (14K)"); }
+
+class BasicProgram : public ::testing::TestWithParam<ProgramCase> {};
 
 TEST_P(BasicProgram, PrintsItsExpectedOutput) {
-    const std::string source = slurp(kPrograms / (GetParam() + ".bas"));
-    const std::string expected = slurp(kPrograms / (GetParam() + ".out"));
-    ASSERT_FALSE(expected.empty()) << "no " << GetParam() << ".out";
+    const std::string& name = GetParam().name;
+    const int variant = GetParam().variant;
+    const std::string source = slurp(kPrograms / (name + ".bas"));
+    std::string expected = variant == 0 ? slurp(kPrograms / (name + ".8k.out")) : "";
+    if (expected.empty()) expected = slurp(kPrograms / (name + ".out"));
+    ASSERT_FALSE(expected.empty()) << "no " << name << ".out";
 
-    int ram = 1;
-    if (source.rfind("#!ram 16k", 0) == 0) ram = 0;
-    Session s(ram);
+    const int ram = startsWithDirective(source, "#!ram 16k") ? 0 : 1;
+    Session s(ram, variant);
     s.transcript.clear();
 
     std::istringstream lines(source);
@@ -208,14 +239,14 @@ TEST_P(BasicProgram, PrintsItsExpectedOutput) {
             s.emu.closePrinter();
             s.transcript += "--- printer\r\n" + slurp(s.emu.printer().filePath);
         }
-        else if (what != "ram") FAIL() << "unknown directive " << line;
+        else if (what != "ram" && what != "only") FAIL() << "unknown directive " << line;
     }
     ASSERT_TRUE(s.type(pending)) << "the firmware did not come back to its key loop";
     EXPECT_EQ(readable(s.transcript), expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Programs, BasicProgram, ::testing::ValuesIn(programNames()),
-                         [](const auto& info) { return info.param; });
+INSTANTIATE_TEST_SUITE_P(Programs, BasicProgram, ::testing::ValuesIn(programCases()),
+                         [](const auto& info) { return info.param.name + (info.param.variant == 0 ? "_8k" : ""); });
 
 // The addresses the emulator relies on are where the assembler put them.
 TEST(FirmwareLayout, FixedAddressesMatchTheMachineRecord) {
@@ -227,26 +258,17 @@ TEST(FirmwareLayout, FixedAddressesMatchTheMachineRecord) {
     EXPECT_LE(firmware::kCodeEnd14k, 0xFFF0);
 }
 
-// Cold start on both RAM sizes: banner, free bytes, prompt.
+// Cold start of both variants on both RAM sizes: banner, free bytes, prompt.
 TEST(FirmwareStart, BannerNamesTheVariantAndTheFreeBytes) {
-    for (int ram : {0, 1}) {
-        Session s(ram);
-        const std::string text = s.emu.screenText();
-        EXPECT_NE(text.find("PROTEUS III BASIC 14K"), std::string::npos) << text;
-        EXPECT_NE(text.find(ram ? "31231 BYTES FREE" : "14847 BYTES FREE"), std::string::npos) << text;
-        EXPECT_NE(text.find("READY"), std::string::npos) << text;
+    for (int variant : {0, 1}) {
+        for (int ram : {0, 1}) {
+            Session s(ram, variant);
+            const std::string text = s.emu.screenText();
+            EXPECT_NE(text.find(variant ? "PROTEUS III BASIC 14K" : "PROTEUS III BASIC 8K"), std::string::npos) << text;
+            EXPECT_NE(text.find(ram ? "31231 BYTES FREE" : "14847 BYTES FREE"), std::string::npos) << text;
+            EXPECT_NE(text.find("READY"), std::string::npos) << text;
+        }
     }
-}
-
-TEST(FirmwareStart, The8kImageSaysItIsNotThereYet) {
-    test::TempDir tmp;
-    Emulator emu{tmp.dir()};
-    emu.settings().basicVariant = 0;
-    emu.hardReset();
-    MachineState& m = emu.machine();
-    for (int i = 0; i < 100000 && m.PC != kBasic8kAddresses.keyWait; ++i) step(m);
-    EXPECT_EQ(m.PC, kBasic8kAddresses.keyWait);
-    EXPECT_NE(emu.screenText().find("NOT AVAILABLE YET"), std::string::npos);
 }
 
 }  // namespace
