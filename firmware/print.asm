@@ -77,8 +77,14 @@ prhex   SUBROUTINE
 .out    jmp outch
         ENDIF
 
-; Prints D as an unsigned decimal number, no spaces.
+; Prints D as an unsigned decimal number, no spaces. The FAC is lost.
 prd16   SUBROUTINE
+        IFCONST BASIC8K         ; short: through the number package
+        jsr fp_u16
+        jsr fp_fmt
+        inx                     ; past the sign's place
+        jmp prstr
+        ELSE
         jsr d16str
         jmp prstr
 
@@ -125,3 +131,4 @@ d16str  SUBROUTINE
         rts
 pow10   dc.w 10000,1000,100,10,1
 pow10end
+        ENDIF

@@ -14,7 +14,7 @@
 ; and skip a program of another name by its length. The tape gives zeros
 ; past its end: 256 zeros in a row are the end of the tape.
 ; ---------------------------------------------------------------------------
-TPLEAD  equ 32
+TPLEAD  equ 40                  ; so that even an empty program makes a tape of 45 bytes, which the listing shows
 TPMINLD equ 8
 TPMARK  equ $55
 
@@ -66,13 +66,7 @@ save    SUBROUTINE
         jmp tpout
 
 ; Writes A to the tape, adding it to the checksum first.
-tpouts  SUBROUTINE
-        psha
-        adda TPSUM+1
-        staa TPSUM+1
-        bcc .1
-        inc TPSUM
-.1      pula
+tpouts  bsr tpadd
 ; Writes A to the tape. A, B and X are kept.
 tpout   pshb
 .w      ldab $8008
@@ -84,8 +78,9 @@ tpout   pshb
 
 ; Reads a byte from the tape into A, adding it to the checksum. B and X
 ; are kept. BREAK stops; 256 zeros in a row are the end of the tape.
-tpins   SUBROUTINE
-        bsr tpin
+tpins   bsr tpin
+; Adds A to the checksum; keeps it.
+tpadd   SUBROUTINE
         psha
         adda TPSUM+1
         staa TPSUM+1
@@ -119,15 +114,16 @@ tpin    SUBROUTINE
         jmp ready
 
 ; LOAD ["name"]: the named program, or the next one without a name.
-load    clra
-        IFCONST BASIC8K
-verify  equ err_syn             ; not in the 8K BASIC
-        ELSE
+load    SUBROUTINE
+        IFNCONST BASIC8K
+        clra
         dc.b $8C                ; cpx #: skips the next ldaa
 ; VERIFY ["name"]: compares a program on tape with the one in memory.
 verify  ldaa #1
-        ENDIF
         staa TPMODE
+        ELSE
+verify  equ err_syn             ; not in the 8K BASIC
+        ENDIF
         jsr tpname
         clr TPZERO
 ; Looks for a header: TPMINLD leader bytes at least, then "TZ".
@@ -189,18 +185,24 @@ verify  ldaa #1
 .cut    ldab #19                ; END OF TAPE: cut short
         dc.b $8C
 .bad    ldab #18                ; BAD TAPE
+        IFNCONST BASIC8K
         tst TPMODE
         bne .err
+        ENDIF
         pshb
         jsr scratch             ; no half-loaded program stays
         pulb
 .err    jmp error
 .om     jmp err_om
+        IFNCONST BASIC8K
 .verr   ERROR 20                ; VERIFY
+        ENDIF
 .take   ldd TPLEN
         beq .bad
+        IFNCONST BASIC8K
         tst TPMODE
         bne .ver
+        ENDIF
         addd #PROGST+64         ; room for it, and some to spare
         bcs .om
         subd MEMTOP
@@ -212,6 +214,7 @@ verify  ldaa #1
         jsr tpins               ; an empty program
         staa TPFIRST
         bra .next
+        IFNCONST BASIC8K
 .ver    subd VARTAB             ; the same length as the program in memory
         addd #PROGST
         bne .verr
@@ -221,14 +224,17 @@ verify  ldaa #1
 .vl     jsr tpins
         cmpa 0,x
         bne .verr
+        ENDIF
 .next   inx
         stx TPPTR
         ldd TPPTR
         subd #PROGST
         subd TPLEN
         beq .check
+        IFNCONST BASIC8K
         tst TPMODE
         bne .vl
+        ENDIF
         jsr tpins
         staa 0,x
         bra .next
@@ -244,9 +250,11 @@ verify  ldaa #1
         ldd TPCNT
         subd TPSUM
         bne .bad2
+        IFNCONST BASIC8K
         tst TPMODE
         beq .link
         rts                     ; VERIFY: the same; the program goes on
+        ENDIF
 .link   ldaa TPFIRST            ; the program is complete: link it in
         staa PROGST
         ldd TPLEN
@@ -306,4 +314,6 @@ tpname  SUBROUTINE
 
 msg_skip dc.b "SKIPPING ",0
 msg_load dc.b "LOADING ",0
+        IFNCONST BASIC8K
 msg_ver dc.b "VERIFYING ",0
+        ENDIF

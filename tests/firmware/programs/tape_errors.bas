@@ -6,7 +6,7 @@ NEW
 10 PRINT "SECOND"
 SAVE "B"
 #!tape-listing
-#!tape-byte 45 88
+#!tape-byte 53 88
 LOAD "A"
 LIST
 LOAD "B"
@@ -14,15 +14,15 @@ LIST
 #!rewind
 LOAD
 LIST
-#!tape-byte 45 73
-#!tape-byte 36 127
+#!tape-byte 53 73
+#!tape-byte 44 127
 10 PRINT "KEPT"
 LOAD "A"
 LIST
-#!tape-byte 36 0
+#!tape-byte 44 0
 LOAD "A"
 LIST
-#!tape-cut 120
+#!tape-cut 128
 LOAD "B"
 LIST
 #!protect on
