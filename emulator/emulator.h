@@ -100,8 +100,9 @@ public:
     TickKind tick();
     // Cold start with the current settings: RAM and BASIC applied, memory
     // cleared, the tape written back and reloaded at 0, PC from 0xFFFE.
-    // Returns the outcome of the tape's write-back (SaveFailed is also
-    // posted as Notification::TapeWriteError; the image then stays loaded).
+    // Returns the outcome for the tape: SaveFailed when its write-back
+    // failed (also posted as Notification::TapeWriteError; the image then
+    // stays loaded, rewound), OpenFailed when its file could not be reloaded.
     TapeResult hardReset();
     // PANIC (Scroll Lock): restarts the firmware through 0xFFFC.
     void programReset();
