@@ -103,6 +103,22 @@ bool isSystemKey(const KeyFacts& key) {
     return key.qtKey == Qt::Key_F10 || (key.modifiers & Qt::AltModifier);
 }
 
+bool isModifierKey(const KeyFacts& key) {
+    switch (key.qtKey) {
+    case Qt::Key_Shift:
+    case Qt::Key_Control:
+    case Qt::Key_Alt:
+    case Qt::Key_AltGr:
+    case Qt::Key_Meta:
+    case Qt::Key_Super_L:
+    case Qt::Key_Super_R:
+    case Qt::Key_CapsLock:
+    case Qt::Key_NumLock:
+    case Qt::Key_Mode_switch: return true;
+    default: return false;
+    }
+}
+
 CtrlKey ctrlKey(const KeyFacts& key, NativeKeyScheme scheme) {
     if (scheme == NativeKeyScheme::Xkb) {
         if (key.virtualKey == kKeysymControlL) return CtrlKey::Left;

@@ -33,6 +33,9 @@ int hostKeyCode(const KeyFacts& key, NativeKeyScheme scheme);
 // They never reach the machine.
 bool isSystemKey(const KeyFacts& key);
 
+// Shift, Ctrl, Alt, AltGr, Meta and the lock keys that only change what other keys give.
+bool isModifierKey(const KeyFacts& key);
+
 enum class CtrlKey { None, Left, Right };
 
 // Whether the event is the press or release of the left or the right Ctrl key.

@@ -1,7 +1,4 @@
 // File selection, the two screenshot commands and the screen as text.
-#include <cerrno>
-#include <cstring>
-
 #include <QClipboard>
 #include <QDir>
 #include <QFile>
@@ -57,18 +54,6 @@ std::optional<QString> MainWindow::selectFile(FileSelectionMode mode, const QStr
 
 namespace {
 
-// Why a file could not be written there, as far as the file system shows it
-// now; empty when nothing in sight explains it.
-QString writeFailureReason(const QString& path) {
-    const QFileInfo file(path);
-    const QFileInfo folder(file.absolutePath());
-    int error = 0;
-    if (!folder.isDir()) error = ENOENT;
-    else if (file.isDir()) error = EISDIR;
-    else if (!folder.isWritable() || (file.exists() && !file.isWritable())) error = EACCES;
-    return error ? QString::fromLocal8Bit(std::strerror(error)) : QString();
-}
-
 // The box after a screenshot: the file's path, or why nothing was written.
 BoxRequest screenshotBox(const MainWindow& window, const ScreenshotResult& result) {
     BoxRequest box;
@@ -85,8 +70,7 @@ BoxRequest screenshotBox(const MainWindow& window, const ScreenshotResult& resul
         box.caption = window.text(kMsgScreenshotError);
         box.text = window.text(kMsgScreenshotWriteFailed) + QStringLiteral("\n") +
                    QString::fromStdString(result.path);
-        if (const QString reason = writeFailureReason(QString::fromStdString(result.path)); !reason.isEmpty())
-            box.text += QStringLiteral("\n") + reason;
+        if (result.error) box.text += QStringLiteral("\n") + QString::fromLocal8Bit(result.error.message().c_str());
         box.icon = BoxRequest::Icon::Warning;
         break;
     }

@@ -24,6 +24,10 @@ void MainWindow::keyPressed(QKeyEvent* event) {
         return;
     }
     event->accept();
+    // A modifier on its own is no key for the machine. Passing it on would
+    // also wipe a key the firmware has not read yet: the Shift pressed for
+    // the next character would lose the one before.
+    if (isModifierKey(key)) return;
     // Auto-repeat repeats the key, as a held key does on the machine's host.
     const int code = hostKeyCode(key, modifiers_.scheme());
     switch (code) {

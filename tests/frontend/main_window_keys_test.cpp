@@ -54,6 +54,7 @@ private slots:
     void keysReachTheMachine();
     void altCombinationsAndF10NeverReachTheMachine();
     void autoRepeatRepeatsTheKey();
+    void modifiersAloneLeaveAWaitingKey();
     void tabStaysInTheWindow();
     void specialKeys();
 };
@@ -147,6 +148,23 @@ void MainWindowKeysTest::autoRepeatRepeatsTheKey() {
     keys.takeKey();
     keys.press(Qt::Key_Z, 17 + kX, {}, /*repeat=*/true);
     QCOMPARE(keys.waiting(), 0x5A);
+}
+
+void MainWindowKeysTest::modifiersAloneLeaveAWaitingKey() {
+    WindowFixture f;
+    QVERIFY(f.open());
+    Keys keys{f};
+    keys.press(Qt::Key_A, 16 + kX);
+    // Shift, both Ctrl keys, AltGr and Caps Lock pressed for the next key.
+    keys.send(QEvent::KeyPress, Qt::Key_Shift, 50, 0xffe1, Qt::ShiftModifier);
+    keys.ctrl(kControlL, true);
+    keys.ctrl(kControlR, true);
+    keys.send(QEvent::KeyPress, Qt::Key_AltGr, 108, 0xfe03, {});
+    keys.send(QEvent::KeyPress, Qt::Key_CapsLock, 66, 0xffe5, {});
+    QCOMPARE(keys.waiting(), 0x41);
+    // Any other key takes the waiting key's place, even one that gives nothing.
+    keys.press(Qt::Key_F1, 59 + kX);
+    QCOMPARE(keys.waiting(), -1);
 }
 
 void MainWindowKeysTest::tabStaysInTheWindow() {
