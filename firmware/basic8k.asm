@@ -2,8 +2,9 @@
 ; Proteus III BASIC, 8K variant, from the same sources as the 14K one with
 ; BASIC8K defined. The 8K ROM shows 0xC000-0xDFFF and 0xF800-0xFFFF; the
 ; bytes between read 0. It leaves out what the 14K BASIC has beyond the
-; core language (see README.md): SQR, EXP, LOG, SIN, COS, TAN, ATN and
-; powers with a fraction, DEF FN, ON, VERIFY, and the SWI message.
+; core language (see README.md): EXP, LOG, SIN, COS, TAN, ATN and powers
+; with a fraction, DEF FN, ON, VERIFY, and the SWI message; its SQR is a
+; shorter one.
 ; Fixed by the machine: the key loop ($DD16 wait, $DD29 continue), and no
 ; port read may end at $CB9F (the bus answers 0xC0 to a read made with PC
 ; at $CBA0): the keyword table, data that is never executed, covers it.
@@ -22,7 +23,6 @@ BASIC8K equ 1
         include "printer.asm"   ; the printer, PRINT #n and LIST #n
         include "keywords.asm"  ; keyword table: over $CB9D-$CB9F
 KWEND   equ .
-        include "outch.asm"     ; terminal output
         include "math.asm"      ; floating-point package
         include "mathgaps.asm"
         include "eval.asm"      ; expressions and functions
@@ -38,6 +38,7 @@ LOWEND  equ .
         ds $F800 - ., $00       ; not shown by the 8K ROM
 
         include "start.asm"     ; cold and warm start, interrupts, banner
+        include "outch.asm"     ; terminal output
         include "print.asm"     ; text output helpers
         include "vars.asm"      ; variables and arrays
         include "strings.asm"   ; string space and string functions

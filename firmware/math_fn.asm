@@ -55,7 +55,7 @@ fp_polyo SUBROUTINE
 
         ENDIF
 
-        IFNCONST BASIC8K        ; nor SQR
+        IFNCONST BASIC8K        ; the 8K BASIC has the short SQR below
 ; ---------------------------------------------------------------------------
 ; SQR: the root of the mantissa bit by bit, 33 bits, the last one rounding;
 ; exact for perfect squares. REM is the remainder, R4 = 4 * root + 1, both
@@ -160,6 +160,42 @@ fp_sqr  SUBROUTINE
         std FACM+2
         jmp fp_round
 
+        ELSE
+; ---------------------------------------------------------------------------
+; SQR, short (8K): six Newton steps g := (g + x / g) / 2 from g = x with its
+; exponent halved, which is within a factor of 2 of the root; the error
+; then falls 0.25, 0.03, 5E-4, 1E-7, 5E-15: the last steps only settle the
+; rounding. Not always the correctly rounded root of the 14K SQR.
+; FT1 holds x, FT2 the guess; the step count waits on the stack.
+
+fp_sqr  SUBROUTINE
+        ldaa FACE
+        beq .e                  ; SQR(0) = 0
+        tst FACS
+        bmi .fc
+        ldx #FT1
+        jsr fp_st
+        ldaa FACE               ; (e + 128) / 2: half the binary exponent
+        adda #128
+        rora
+        staa FACE
+        ldab #6
+        pshb
+.step   ldx #FT2
+        jsr fp_st
+        ldx #FT1
+        jsr fp_lda
+        jsr fp_div              ; x / g
+        ldx #FT2
+        jsr fp_lda
+        jsr fp_add              ; g + x / g
+        dec FACE                ; / 2
+        tsx
+        dec 0,x
+        bne .step
+        ins
+.e      rts
+.fc     jmp err_fc
         ENDIF
 
         IFNCONST BASIC8K
