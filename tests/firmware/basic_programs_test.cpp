@@ -23,7 +23,8 @@
 //   #!protect on|off the tape's write protection
 //   #!tape-byte N V  make byte N of the tape file V (decimal)
 //   #!tape-cut N     cut the tape file to N bytes
-//   #!tape-listing   write "--- tape: N bytes" and the tape unit's listing
+//   #!tape-listing   write "--- tape: N bytes, M refused" (the bytes the
+//                    write protection refused) and the tape unit's listing
 //                    into the output
 //   #!reset [16k|32k]  hard reset (with that RAM); its banner is not output
 //   #!printer        write "--- printer" and the printer file into the output
@@ -228,7 +229,8 @@ TEST_P(BasicProgram, PrintsItsExpectedOutput) {
         }
         else if (what == "tape-cut") s.editTape([&](std::string& b) { b.resize(std::stoul(arg)); });
         else if (what == "tape-listing") {
-            s.transcript += "--- tape: " + std::to_string(s.emu.tape().tapeLength) + " bytes\r\n";
+            s.transcript += "--- tape: " + std::to_string(s.emu.tape().tapeLength) + " bytes, " +
+                            std::to_string(s.emu.tape().refusedWrites) + " refused\r\n";
             for (const std::string& l : s.emu.tapeListing()) s.transcript += l + "\r\n";
         }
         else if (what == "reset") {
