@@ -1,10 +1,17 @@
-// Entry point of the help window (not built yet: the command does nothing).
+// Entry point of the help window.
+#include "frontend/help_window.h"
 #include "frontend/main_window.h"
 
 namespace zan {
 
 void MainWindow::openHelpWindow(int kind) {
     helpKind = kind;
+    if (helpWindow) return;
+    auto* window = new HelpWindow(kind == kHelpKeyboard ? HelpTopic::Keyboard : HelpTopic::General, *this);
+    helpWindow = window;
+    // Over the main window, a little below its top left corner.
+    window->move(pos() + QPoint(20, 20));
+    window->show();
 }
 
 }  // namespace zan

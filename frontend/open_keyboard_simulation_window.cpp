@@ -1,8 +1,14 @@
-// Entry point of the keyboard simulation window (not built yet: the command does nothing).
+// Entry point of the keyboard simulation window.
+#include "frontend/keyboard_simulation_window.h"
 #include "frontend/main_window.h"
 
 namespace zan {
 
-void MainWindow::openKeyboardSimulationWindow() {}
+void MainWindow::openKeyboardSimulationWindow() {
+    if (simulationWindow) return;
+    auto* window = new KeyboardSimulationWindow(*this);
+    simulationWindow = window;
+    window->show();
+}
 
 }  // namespace zan

@@ -1,0 +1,146 @@
+#include "frontend/keyboard_simulation_window.h"
+
+#include <QAction>
+#include <QClipboard>
+#include <QFile>
+#include <QGuiApplication>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+#include "data/messages.h"
+#include "data/windows1252.h"
+#include "devices/keyboard_simulation.h"
+#include "emulator/emulator.h"
+#include "frontend/main_window.h"
+#include "frontend/message_box.h"
+
+namespace zan {
+
+namespace {
+
+std::optional<QString> hostClipboard() {
+    const QClipboard* clipboard = QGuiApplication::clipboard();
+    const QMimeData* data = clipboard ? clipboard->mimeData() : nullptr;
+    if (!data) return std::nullopt;
+    return data->hasText() ? data->text() : QString();
+}
+
+}  // namespace
+
+KeyboardSimulationWindow::KeyboardSimulationWindow(MainWindow& owner)
+    : QDialog(&owner), window_(owner), readClipboard_(hostClipboard), charactersPerStep_(kCharactersPerLine) {
+    setObjectName(QStringLiteral("keyboardSimulationWindow"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    setModal(false);
+    setSettingsCommandEnabled(false);
+    build();
+}
+
+void KeyboardSimulationWindow::setSettingsCommandEnabled(bool enabled) {
+    if (QAction* settings = window_.commandAction(kCommandSettings)) settings->setEnabled(enabled);
+}
+
+void KeyboardSimulationWindow::build() {
+    auto text = [this](int number) { return window_.text(number); };
+    setWindowTitle(text(120));
+
+    auto* fileGroup = new QGroupBox(text(121), this);
+    path_ = new QLineEdit(QFile::decodeName(QByteArray::fromStdString(window_.emulator().simulation().simulationFilePath)),
+                          fileGroup);
+    path_->setObjectName(QStringLiteral("textFilePath"));
+    auto* browse = new QPushButton(text(122), fileGroup);
+    browse->setObjectName(QStringLiteral("browse"));
+    browse->setAutoDefault(false);
+    connect(browse, &QPushButton::clicked, this, &KeyboardSimulationWindow::browse);
+    auto* fileRow = new QHBoxLayout(fileGroup);
+    fileRow->addWidget(path_, 1);
+    fileRow->addWidget(browse);
+
+    auto* explanation = new QLabel(text(123), this);
+    explanation->setWordWrap(true);
+    explanation->setTextFormat(Qt::PlainText);
+
+    everyKey_ = new QRadioButton(text(124), this);
+    everyKey_->setObjectName(QStringLiteral("refreshEveryKey"));
+    everyLine_ = new QRadioButton(text(125), this);
+    everyLine_->setObjectName(QStringLiteral("refreshEveryLine"));
+    everyLine_->setChecked(true);
+    connect(everyKey_, &QRadioButton::toggled, this, [this](bool on) {
+        if (on) setCharactersPerStep(kCharactersPerKey);
+    });
+    connect(everyLine_, &QRadioButton::toggled, this, [this](bool on) {
+        if (on) setCharactersPerStep(kCharactersPerLine);
+    });
+
+    auto* quit = new QPushButton(text(127), this);
+    quit->setObjectName(QStringLiteral("quit"));
+    quit->setAutoDefault(false);
+    auto* clipboard = new QPushButton(text(128), this);
+    clipboard->setObjectName(QStringLiteral("simulateClipboard"));
+    clipboard->setAutoDefault(false);
+    auto* file = new QPushButton(text(129), this);
+    file->setObjectName(QStringLiteral("simulateFile"));
+    file->setDefault(true);
+    connect(quit, &QPushButton::clicked, this, &QDialog::reject);
+    connect(clipboard, &QPushButton::clicked, this, &KeyboardSimulationWindow::simulateWithClipboard);
+    connect(file, &QPushButton::clicked, this, &KeyboardSimulationWindow::simulateWithFile);
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(quit);
+    buttons->addStretch();
+    buttons->addWidget(clipboard);
+    buttons->addWidget(file);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(fileGroup);
+    layout->addWidget(explanation);
+    layout->addWidget(everyKey_);
+    layout->addWidget(everyLine_);
+    layout->addLayout(buttons);
+    resize(560, sizeHint().height());
+}
+
+void KeyboardSimulationWindow::done(int result) {
+    window_.emulator().stopTyping();
+    setSettingsCommandEnabled(true);
+    QDialog::done(result);
+}
+
+void KeyboardSimulationWindow::setCharactersPerStep(int characters) {
+    charactersPerStep_ = characters;
+    window_.emulator().setTypingCharactersPerStep(characters);
+}
+
+void KeyboardSimulationWindow::browse() {
+    const std::optional<QString> chosen = window_.selectFile(FileSelectionMode::TextFile, path_->text());
+    if (!chosen) return;
+    path_->setText(*chosen);
+    window_.emulator().setSimulationFilePath(QFile::encodeName(*chosen).toStdString());
+}
+
+void KeyboardSimulationWindow::simulateWithFile() {
+    window_.emulator().typeFile(QFile::encodeName(path_->text()).toStdString(), charactersPerStep_);
+}
+
+void KeyboardSimulationWindow::simulateWithClipboard() {
+    const std::optional<QString> text = readClipboard_();
+    if (!text) {
+        BoxRequest box;
+        box.caption = window_.text(kMsgWarningCaption);
+        box.text = window_.text(kMsgClipboardAccessError);
+        window_.showBox(box);
+    }
+    // Nothing readable types nothing, and stops a text still being typed.
+    const QString content = text.value_or(QString());
+    const std::string bytes =
+        clipboardTextToMachine(std::u16string_view(reinterpret_cast<const char16_t*>(content.utf16()),
+                                                   static_cast<std::size_t>(content.size())));
+    window_.emulator().typeText(bytes, charactersPerStep_);
+}
+
+}  // namespace zan

@@ -1,0 +1,170 @@
+#include "frontend/tape_window.h"
+
+#include <QCheckBox>
+#include <QFile>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPointer>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "data/character_generator.h"
+#include "devices/tape.h"
+#include "devices/video_terminal.h"
+#include "emulator/emulator.h"
+#include "frontend/main_window.h"
+
+namespace zan {
+
+namespace {
+
+constexpr int kTapeUnitCaption = 140;
+constexpr int kLoadTape = 142;
+constexpr int kUnloadTape = 143;
+
+QLineEdit* oneLine(const char* name, QWidget* parent) {
+    auto* box = new QLineEdit(parent);
+    box->setObjectName(QString::fromLatin1(name));
+    box->setReadOnly(true);
+    box->setFocusPolicy(Qt::NoFocus);
+    return box;
+}
+
+// The window has no keyboard navigation: its controls work with the mouse.
+QPushButton* button(const QString& text, const char* name, QWidget* parent) {
+    auto* b = new QPushButton(text, parent);
+    b->setObjectName(QString::fromLatin1(name));
+    b->setFocusPolicy(Qt::NoFocus);
+    b->setAutoDefault(false);
+    return b;
+}
+
+// A listing line holds the machine's own bytes: each is shown as the
+// character the machine's screen would show for it.
+QString machineText(const std::string& bytes) {
+    QString text;
+    for (unsigned char c : bytes) {
+        const std::string_view glyph = glyphText(glyphForCode(c));
+        text += QString::fromUtf8(glyph.data(), static_cast<qsizetype>(glyph.size()));
+    }
+    return text;
+}
+
+}  // namespace
+
+TapeWindow::TapeWindow(MainWindow& owner) : QWidget(&owner, Qt::Window), window_(owner) {
+    setObjectName(QStringLiteral("tapeWindow"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    build();
+    setWindowTitle(window_.text(kTapeUnitCaption));
+    load_->setText(window_.text(kLoadTape));
+    unload_->setText(window_.text(kUnloadTape));
+    // The tape tells the window when it moves or changes; a window already
+    // gone is simply not told.
+    const QPointer<TapeWindow> self(this);
+    window_.emulator().setTapeView({[self] {
+                                          if (self) self->showCounter();
+                                      },
+                                      [self] {
+                                          if (self) self->showContents();
+                                      }});
+    showContents();
+}
+
+void TapeWindow::closeEvent(QCloseEvent* event) {
+    window_.emulator().setTapeView({});
+    QWidget::closeEvent(event);
+}
+
+void TapeWindow::build() {
+    fileName_ = oneLine("tapeFileName", this);
+    listing_ = new QListWidget(this);
+    listing_->setObjectName(QStringLiteral("tapeListing"));
+    listing_->setSelectionMode(QAbstractItemView::NoSelection);
+    listing_->setFocusPolicy(Qt::NoFocus);
+    counter_ = oneLine("tapeCounter", this);
+    counter_->setAlignment(Qt::AlignCenter);
+    counter_->setFixedWidth(counter_->fontMetrics().horizontalAdvance(QStringLiteral("000000")) + 16);
+
+    QPushButton* rewind = button(QStringLiteral("|<"), "rewind", this);
+    QPushButton* back = button(QStringLiteral("<<"), "blockBack", this);
+    QPushButton* forward = button(QStringLiteral(">>"), "blockForward", this);
+    QPushButton* end = button(QStringLiteral(">|"), "windToEnd", this);
+    const TapeImage& tape = window_.emulator().tape();
+    connect(rewind, &QPushButton::clicked, this, [this] { moveTape(0); });
+    connect(back, &QPushButton::clicked, this,
+            [this, &tape] { moveTape(static_cast<long long>(tape.tapePosition) - static_cast<long long>(kTapeBlock)); });
+    connect(forward, &QPushButton::clicked, this,
+            [this, &tape] { moveTape(static_cast<long long>(tape.tapePosition + kTapeBlock)); });
+    connect(end, &QPushButton::clicked, this, [this, &tape] { moveTape(static_cast<long long>(tape.tapeLength)); });
+
+    protection_ = new QCheckBox(QStringLiteral("Protection"), this);
+    protection_->setObjectName(QStringLiteral("protection"));
+    protection_->setFocusPolicy(Qt::NoFocus);
+    connect(protection_, &QCheckBox::clicked, this, [this](bool on) {
+        window_.emulator().setTapeWriteProtected(on);
+        window_.refreshStatusBar();
+    });
+
+    load_ = button(QString(), "loadTape", this);
+    unload_ = button(QString(), "unloadTape", this);
+    connect(load_, &QPushButton::clicked, this, &TapeWindow::loadTape);
+    connect(unload_, &QPushButton::clicked, this, &TapeWindow::unloadTape);
+
+    auto* positions = new QHBoxLayout;
+    positions->addWidget(counter_);
+    positions->addWidget(rewind);
+    positions->addWidget(back);
+    positions->addWidget(forward);
+    positions->addWidget(end);
+    auto* files = new QHBoxLayout;
+    files->addWidget(protection_);
+    files->addStretch();
+    files->addWidget(load_);
+    files->addWidget(unload_);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(fileName_);
+    layout->addWidget(listing_, 1);
+    layout->addLayout(positions);
+    layout->addLayout(files);
+    resize(380, 300);
+}
+
+void TapeWindow::showCounter() { counter_->setText(QString::fromStdString(tapeCounterText(window_.emulator().tape()))); }
+
+void TapeWindow::showContents() {
+    Emulator& emulator = window_.emulator();
+    fileName_->setText(QFile::decodeName(QByteArray::fromStdString(emulator.tape().tapeFileName)));
+    listing_->clear();
+    for (const std::string& line : emulator.tapeListing()) listing_->addItem(machineText(line));
+    protection_->setChecked(emulator.tape().tapeWriteProtected);
+    showCounter();
+}
+
+void TapeWindow::moveTape(long long position) {
+    window_.emulator().setTapePosition(position);
+    showCounter();
+    window_.refreshStatusBar();
+}
+
+// A changed tape that cannot be written back stays loaded, with what was
+// recorded on it; the user is told, and may try again.
+void TapeWindow::tapeDone(TapeResult result) {
+    if (result == TapeResult::SaveFailed) window_.emulator().host().postNotification(Notification::TapeWriteError);
+    showContents();
+    window_.refreshStatusBar();
+}
+
+void TapeWindow::loadTape() {
+    tapeDone(window_.emulator().loadTape([this](const std::string& startFolder) {
+        (void)startFolder;  // the file selection starts in the tape's folder itself
+        const std::optional<QString> chosen = window_.selectFile(FileSelectionMode::TapeFile);
+        return chosen ? std::optional<std::string>(QFile::encodeName(*chosen).toStdString()) : std::nullopt;
+    }));
+}
+
+void TapeWindow::unloadTape() { tapeDone(window_.emulator().unloadTape()); }
+
+}  // namespace zan

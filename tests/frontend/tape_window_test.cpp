@@ -1,0 +1,238 @@
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPointer>
+#include <QPushButton>
+#include <QTest>
+#include <filesystem>
+#include <memory>
+
+#include "core/bus.h"
+#include "frontend/tape_window.h"
+#include "machine_window_fixture.h"
+#include "temp_dir.h"
+
+namespace zan {
+
+using test::MachineWindowFixture;
+
+namespace {
+
+// How many windows of the kind the main window holds.
+int windowsOfKind(const QWidget& main) {
+    int n = 0;
+    for (QWidget* w : main.findChildren<QWidget*>())
+        if (dynamic_cast<TapeWindow*>(w)) ++n;
+    return n;
+}
+
+}  // namespace
+
+class TapeWindowTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<MachineWindowFixture> f_;
+    std::string tapePath_;
+
+    Emulator& emulator() { return *f_->emulator; }
+    QWidget* window() { return f_->window->tapeWindow; }
+    template <typename T>
+    T* control(const char* name) {
+        T* c = window()->findChild<T*>(QString::fromLatin1(name));
+        if (!c) qFatal("no control %s", name);
+        return c;
+    }
+    void click(const char* name) { control<QAbstractButton>(name)->click(); }
+    QString counter() { return control<QLineEdit>("tapeCounter")->text(); }
+    QString fileName() { return control<QLineEdit>("tapeFileName")->text(); }
+    QStringList listing() {
+        QStringList lines;
+        auto* list = control<QListWidget>("tapeListing");
+        for (int i = 0; i < list->count(); ++i) lines << list->item(i)->text();
+        return lines;
+    }
+    void open() {
+        f_->window->runCommand(kCommandTape);
+        QVERIFY(window());
+    }
+    void load(const std::string& path) {
+        f_->chosenFiles.push_back(QString::fromStdString(path));
+        click("loadTape");
+    }
+
+private slots:
+    void init() {
+        f_ = std::make_unique<MachineWindowFixture>();
+        f_->open();
+        // 1500 bytes: a program "AB" at 0, "HELLO" at 1000, a name too long at 1200.
+        std::vector<std::uint8_t> bytes(1500, 0x11);
+        const auto put = [&bytes](std::size_t at, const std::string& s) {
+            std::copy(s.begin(), s.end(), bytes.begin() + static_cast<std::ptrdiff_t>(at));
+        };
+        put(0, "TZAB\r");
+        put(1000, "TZHELLO\r");
+        put(1200, "TZTOOLONG");
+        tapePath_ = f_->path("prog.k7");
+        test::writeBytes(tapePath_, bytes);
+    }
+    void cleanup() { f_.reset(); }
+
+    void opensEmptyInItsLanguage() {
+        f_->settings().language = 0;
+        open();
+        QCOMPARE(window()->windowTitle(), QStringLiteral(" ZANTHOREL - Lecteur de cassette"));
+        QCOMPARE(control<QPushButton>("loadTape")->text(), QStringLiteral("Charger .k7"));
+        QCOMPARE(control<QPushButton>("unloadTape")->text(), QStringLiteral("Retirer .k7"));
+        QCOMPARE(fileName(), QString());
+        QVERIFY(listing().isEmpty());
+        QCOMPARE(counter(), QStringLiteral("0000"));
+        QVERIFY(control<QCheckBox>("protection")->isChecked());
+        // One at a time.
+        QPointer<QWidget> first = window();
+        f_->window->runCommand(kCommandTape);
+        QCOMPARE(window(), first.data());
+        QCOMPARE(windowsOfKind(*f_->window), 1);
+        window()->close();
+        QTRY_VERIFY(f_->window->tapeWindow.isNull());
+        f_->settings().language = 1;
+        open();
+        QCOMPARE(window()->windowTitle(), QStringLiteral(" ZANTHOREL - Tape unit"));
+        QCOMPARE(control<QPushButton>("unloadTape")->text(), QStringLiteral("Unload .k7"));
+    }
+
+    void loadShowsTheFileAndItsPrograms() {
+        open();
+        load(tapePath_);
+        QCOMPARE(f_->fileRequests.size(), std::size_t{1});
+        QCOMPARE(f_->fileRequests[0].mode, FileSelectionMode::TapeFile);
+        QVERIFY(emulator().tape().tapeLoaded);
+        QCOMPARE(fileName(), QStringLiteral("prog.k7"));
+        QCOMPARE(listing(), (QStringList{QStringLiteral("0000 : AB"), QStringLiteral("0002 : HELLO"),
+                                         QStringLiteral("0002 : TOOLO")}));
+        QCOMPARE(counter(), QStringLiteral("0000"));
+        QCOMPARE(f_->statusPart(1), QStringLiteral("0000/0002"));
+        QCOMPARE(f_->statusPart(2), QStringLiteral("(R) prog.k7"));
+    }
+
+    void positionButtonsMoveTheTape() {
+        open();
+        load(tapePath_);
+        struct Step {
+            const char* button;
+            std::size_t position;
+            const char* counter;
+        };
+        const Step steps[] = {
+            {"windToEnd", 1500, "0002"},    {"blockForward", 1500, "0002"}, {"blockBack", 988, "0001"},
+            {"blockBack", 476, "0000"},     {"blockBack", 0, "0000"},       {"blockForward", 512, "0001"},
+            {"blockForward", 1024, "0002"}, {"rewind", 0, "0000"},
+        };
+        for (const Step& s : steps) {
+            click(s.button);
+            QCOMPARE(emulator().tape().tapePosition, s.position);
+            QCOMPARE(counter(), QString::fromLatin1(s.counter));
+            QCOMPARE(f_->statusPart(1), QString::fromLatin1(s.counter) + QStringLiteral("/0002"));
+        }
+    }
+
+    void protectionBoxSetsTheWriteProtection() {
+        open();
+        load(tapePath_);
+        QVERIFY(emulator().tape().tapeWriteProtected);
+        control<QCheckBox>("protection")->click();
+        QVERIFY(!emulator().tape().tapeWriteProtected);
+        QCOMPARE(f_->statusPart(2), QStringLiteral("(W) prog.k7"));
+        control<QCheckBox>("protection")->click();
+        QVERIFY(emulator().tape().tapeWriteProtected);
+        QCOMPARE(f_->statusPart(2), QStringLiteral("(R) prog.k7"));
+    }
+
+    void unloadEmptiesTheUnitAndProtectsAgain() {
+        open();
+        load(tapePath_);
+        control<QCheckBox>("protection")->click();
+        click("unloadTape");
+        QVERIFY(!emulator().tape().tapeLoaded);
+        QVERIFY(emulator().tape().tapeWriteProtected);
+        QVERIFY(control<QCheckBox>("protection")->isChecked());
+        QCOMPARE(fileName(), QString());
+        QVERIFY(listing().isEmpty());
+        QCOMPARE(counter(), QStringLiteral("0000"));
+        QCOMPARE(f_->statusPart(1), QString());
+        QCOMPARE(f_->statusPart(2), QString());
+    }
+
+    void cancelledLoadLeavesNoTape() {
+        open();
+        load(tapePath_);
+        click("loadTape");  // no file chosen: cancelled
+        QVERIFY(!emulator().tape().tapeLoaded);
+        QCOMPARE(fileName(), QString());
+        QVERIFY(listing().isEmpty());
+        QCOMPARE(f_->statusPart(2), QString());
+        // The next selection starts in the last tape's folder.
+        QCOMPARE(QDir(f_->fileRequests.back().startDirectory), QDir(QString::fromStdString(f_->start)));
+    }
+
+    void newFileNameGivesABlankTape() {
+        open();
+        const std::string fresh = f_->path("new.k7");
+        load(fresh);
+        QVERIFY(std::filesystem::exists(fresh));
+        QVERIFY(emulator().tape().tapeLoaded);
+        QCOMPARE(emulator().tape().tapeLength, std::size_t{0});
+        QCOMPARE(fileName(), QStringLiteral("new.k7"));
+    }
+
+    void showsWhatTheMachineDoesMeanwhile() {
+        open();
+        load(tapePath_);
+        emulator().setTapePosition(511);
+        QCOMPARE(counter(), QStringLiteral("0000"));
+        busRead(emulator().machine(), 0x8009);  // the machine reads byte 511
+        QCOMPARE(counter(), QStringLiteral("0001"));
+        emulator().unloadTape();
+        QCOMPARE(fileName(), QString());
+    }
+
+    void tapeKeepsWorkingWhileClosed() {
+        open();
+        load(tapePath_);
+        window()->close();
+        QTRY_VERIFY(f_->window->tapeWindow.isNull());
+        emulator().setTapePosition(700);
+        busRead(emulator().machine(), 0x8009);
+        QCOMPARE(emulator().tape().tapePosition, std::size_t{701});
+        QCOMPARE(f_->statusPart(1), QStringLiteral("0001/0002"));
+        // A new window shows the tape as it is.
+        open();
+        QCOMPARE(counter(), QStringLiteral("0001"));
+        QCOMPARE(listing().size(), 3);
+        emulator().setTapePosition(1024);
+        QCOMPARE(counter(), QStringLiteral("0002"));
+    }
+
+    void failedWriteBackIsReportedAndKeepsTheTape() {
+        open();
+        load(tapePath_);
+        control<QCheckBox>("protection")->click();
+        busWrite(emulator().machine(), 0x8009, 0x77);  // the machine records a byte
+        namespace fs = std::filesystem;
+        fs::permissions(tapePath_, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+        click("unloadTape");
+        QTRY_COMPARE(f_->boxes.size(), std::size_t{1});
+        QCOMPARE(f_->boxes[0].text.section(QLatin1Char('\n'), 0, 0), QStringLiteral("K7 file write error"));
+        QVERIFY(emulator().tape().tapeLoaded);
+        QVERIFY(emulator().tape().tapeModified);
+        QCOMPARE(fileName(), QStringLiteral("prog.k7"));
+        fs::permissions(tapePath_, fs::perms::owner_read | fs::perms::owner_write);
+        click("unloadTape");
+        QVERIFY(!emulator().tape().tapeLoaded);
+        QCOMPARE(test::readBytes(tapePath_)[0], std::uint8_t{0x77});
+    }
+};
+
+}  // namespace zan
+
+QTEST_MAIN(zan::TapeWindowTest)
+#include "tape_window_test.moc"
