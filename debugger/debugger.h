@@ -35,6 +35,8 @@ public:
     // Loads file from the dump address as last applied; the panel is shown
     // again, loaded or not.
     BinaryLoadResult loadBinary(const std::filesystem::path& file);
+    // The memory panel again from the dump address (after a cancelled load).
+    void showMemoryPanel();
 
     bool running() const { return running_; }
 
@@ -43,7 +45,6 @@ private:
     void showPorts();
     void showPcListing(std::int32_t start);
     void showBreakSettings();
-    void showMemoryPanel();
     void singleStep();
     void startRun();
     void stopRun();

@@ -1,8 +1,17 @@
-// Entry point of the debugger window (not built yet: the command does nothing).
+// F9 and the Debugger command: the debugger window, once.
+#include "frontend/debugger_window.h"
 #include "frontend/main_window.h"
 
 namespace zan {
 
-void MainWindow::openDebuggerWindow() {}
+void MainWindow::openDebuggerWindow() {
+    if (debuggerWindow) return;
+    // The window pauses the machine while it is built; only then is it held
+    // here, and from then on every pause change is refused.
+    auto* window = new DebuggerWindow(*this);
+    window->move(frameGeometry().topLeft() + QPoint(15, 8));
+    debuggerWindow = window;
+    window->show();
+}
 
 }  // namespace zan

@@ -1,0 +1,115 @@
+#pragma once
+// The debugger: a modeless window over the main window that shows and edits
+// the processor's registers, shows the ports, lists the instructions at PC,
+// steps and runs the processor itself under its own 100 ms timer, and shows,
+// patches and loads memory. While it is open the machine's own run stays
+// paused and the main window refuses every pause change.
+#include <QDialog>
+#include <QString>
+#include <array>
+#include <vector>
+
+#include "debugger/debugger.h"
+#include "debugger/debugger_panel.h"
+#include "debugger/debugger_state.h"
+
+class QButtonGroup;
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+class QRadioButton;
+class QTimer;
+
+namespace zan {
+
+class MainWindow;
+
+class DebuggerWindow : public QDialog, public DebuggerPanel {
+public:
+    // Takes the main window's pause and pauses the machine; the caller then
+    // stores the window in the main window's handle and shows it.
+    explicit DebuggerWindow(MainWindow& owner);
+    ~DebuggerWindow() override;
+
+    // The controls, for the tests.
+    QLineEdit* registerBox(int id) const;
+    QLineEdit* flagsBox() const { return flags_; }
+    QLineEdit* breakAddressBox() const { return breakAddress_; }
+    QLineEdit* dumpAddressBox() const { return dumpAddress_; }
+    QLineEdit* valueBox() const { return value_; }
+    QListWidget* portsList() const { return ports_; }
+    QListWidget* pcList() const { return pcListing_; }
+    QListWidget* disassemblyList() const { return disassembly_; }
+    QListWidget* dumpList() const { return dump_; }
+    QCheckBox* breakCheck(int id) const;
+    QRadioButton* breakTypeButton(BreakType type) const;
+    QPushButton* button(int id) const;
+    bool running() const { return debugger_.running(); }
+    // The text of a list's line as the debugger built it (TABs kept).
+    static QString lineText(const QListWidget* list, int row);
+
+    // --- DebuggerPanel ------------------------------------------------------
+    RegisterTexts typedRegisters() const override;
+    std::string typedBreakAddress() const override;
+    BreakType chosenBreakType() const override;
+    BreakChecks breakChecks() const override;
+    std::string typedDumpAddress() const override;
+    std::string typedValue() const override;
+    void showRegisters(const RegisterTexts& registers, const std::string& flags) override;
+    void showPorts(const std::vector<std::string>& lines) override;
+    void showPcListing(const std::vector<std::string>& lines) override;
+    void showBreakSettings(const std::string& address, BreakType type) override;
+    void showMemoryPanel(const MemoryPanelView& view) override;
+    void startRunTimer() override;
+    void stopRunTimer() override;
+    void presentFrame() override;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+public:
+    // Escape: the window closes, as with its close box.
+    void reject() override;
+
+private:
+    void buildControls();
+    void setTexts();
+    void connectCommands();
+    void copySelection(QListWidget* list);
+    void loadBinary();
+    void keepAddressesInSettings();
+    QWidget* control(int id) const;
+
+    MainWindow& owner_;
+    // Its two addresses come from the settings at every opening and go back
+    // there at every change, so the settings file keeps them between runs.
+    DebuggerState state_;
+    Debugger debugger_;
+    QTimer* runTimer_ = nullptr;
+
+    QLineEdit* pc_ = nullptr;
+    QLineEdit* a_ = nullptr;
+    QLineEdit* b_ = nullptr;
+    QLineEdit* x_ = nullptr;
+    QLineEdit* s_ = nullptr;
+    QLineEdit* cc_ = nullptr;
+    QLineEdit* flags_ = nullptr;
+    QLineEdit* breakAddress_ = nullptr;
+    QLineEdit* dumpAddress_ = nullptr;
+    QLineEdit* value_ = nullptr;
+    QListWidget* ports_ = nullptr;
+    QListWidget* pcListing_ = nullptr;
+    QListWidget* disassembly_ = nullptr;
+    QListWidget* dump_ = nullptr;
+    QCheckBox* execCheck_ = nullptr;
+    QCheckBox* readCheck_ = nullptr;
+    QCheckBox* writeCheck_ = nullptr;
+    QButtonGroup* breakTypes_ = nullptr;
+    std::vector<std::pair<int, QWidget*>> controls_;  // by control number
+};
+
+}  // namespace zan
