@@ -1,0 +1,323 @@
+// The debugger window on the real main window: opening once, the pause it
+// holds, stepping, a run to a break address, patching, a binary load, the
+// copy to the clipboard and closing.
+#include <QAction>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QFile>
+#include <QGuiApplication>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QtTest>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "data/messages.h"
+#include "emulator/emulator.h"
+#include "emulator/settings_file.h"
+#include "frontend/debugger_window.h"
+#include "frontend/display_widget.h"
+#include "frontend/main_window.h"
+
+using namespace zan;
+
+namespace {
+
+constexpr int INX = 0x08, BRA = 0x20;
+
+// A started main window, English, on a fresh folder; its own timer stopped so
+// that only the debugger runs the processor.
+struct Fixture {
+    QTemporaryDir folder;
+    std::unique_ptr<Emulator> emulator;
+    std::unique_ptr<MainWindow> window;
+    std::vector<BoxRequest> boxes;
+    BoxAnswer answer = BoxAnswer::Ok;
+    std::optional<QString> chosenFile;
+
+    Fixture() {
+        const std::string start = folder.path().toStdString() + "/";
+        emulator = std::make_unique<Emulator>(start);
+        SettingsRecord settings;
+        settings.language = 1;
+        settings.breakAddress = 0x0123;
+        settings.dumpAddress = 0x0200;
+        writeSettingsFile(settings, TapeImage{}, start);
+        window = std::make_unique<MainWindow>(*emulator);
+        window->setBoxAnswerer([this](const BoxRequest& box) {
+            boxes.push_back(box);
+            return answer;
+        });
+        window->setFileChooser([this](const FileSelectionRequest&) { return chosenFile; });
+    }
+    bool start() {
+        if (!window->start()) return false;
+        for (QTimer* t : window->findChildren<QTimer*>()) t->stop();
+        return true;
+    }
+    MachineState& m() { return emulator->machine(); }
+    DebuggerWindow* debugger() const { return qobject_cast<DebuggerWindow*>(window->debuggerWindow.data()); }
+    bool pauseChecked() const { return window->commandAction(kCommandPause)->isChecked(); }
+    void openWithF9() { QTest::keyClick(window->display(), Qt::Key_F9); }
+};
+
+void typeInto(QLineEdit* box, const QString& text) {
+    box->clear();
+    QTest::keyClicks(box, text);
+}
+
+}  // namespace
+
+class DebuggerWindowTest : public QObject {
+    Q_OBJECT
+private slots:
+    void opensOnceAndRefusesEveryPauseChange();
+    void closingRestoresThePauseOfTheOpening_data();
+    void closingRestoresThePauseOfTheOpening();
+    void showsTheMachineInItsControls();
+    void stepsAndRunsToABreakAddress();
+    void patchesAndLoadsABinaryFile();
+    void doubleClickCopiesTheSelectionAfterConfirmation();
+    void addressesAreKeptInTheSettings();
+};
+
+void DebuggerWindowTest::opensOnceAndRefusesEveryPauseChange() {
+    Fixture f;
+    QVERIFY(f.start());
+    QVERIFY(!f.window->paused());
+    f.openWithF9();
+    DebuggerWindow* debugger = f.debugger();
+    QVERIFY(debugger);
+    QVERIFY(debugger->isVisible());
+    QVERIFY(f.window->paused());
+    QVERIFY(f.pauseChecked());
+    QCOMPARE(debugger->windowTitle(), QStringLiteral(" ZANTHOREL - Debugger"));
+
+    // F9 and the command again: the same window, no second one.
+    f.openWithF9();
+    f.window->runCommand(kCommandDebugger);
+    QCOMPARE(f.debugger(), debugger);
+    QCOMPARE(f.window->findChildren<DebuggerWindow*>().size(), 1);
+
+    // The Pause key and the menu item change nothing, not even the check mark.
+    QTest::keyClick(f.window->display(), Qt::Key_Pause);
+    f.window->runCommand(kCommandPause);
+    f.window->setPause(false);
+    QVERIFY(f.window->paused());
+    QVERIFY(f.pauseChecked());
+}
+
+void DebuggerWindowTest::closingRestoresThePauseOfTheOpening_data() {
+    QTest::addColumn<bool>("pausedBefore");
+    QTest::addColumn<bool>("byEscape");
+    QTest::newRow("running, Escape") << false << true;
+    QTest::newRow("running, close box") << false << false;
+    QTest::newRow("paused, Escape") << true << true;
+    QTest::newRow("paused, close box") << true << false;
+}
+
+void DebuggerWindowTest::closingRestoresThePauseOfTheOpening() {
+    QFETCH(bool, pausedBefore);
+    QFETCH(bool, byEscape);
+    Fixture f;
+    QVERIFY(f.start());
+    f.window->setPause(pausedBefore);
+    f.window->runCommand(kCommandDebugger);
+    QPointer<DebuggerWindow> debugger = f.debugger();
+    QVERIFY(debugger);
+    if (byEscape) QTest::keyClick(debugger->registerBox(915), Qt::Key_Escape);
+    else QVERIFY(debugger->close());
+    QVERIFY(!f.window->debuggerWindow);
+    QCOMPARE(f.window->paused(), pausedBefore);
+    QCOMPARE(f.pauseChecked(), pausedBefore);
+    QTRY_VERIFY(!debugger);  // destroyed, its run timer with it
+    // And the pause can be changed again.
+    f.window->setPause(!pausedBefore);
+    QCOMPARE(f.window->paused(), !pausedBefore);
+}
+
+void DebuggerWindowTest::showsTheMachineInItsControls() {
+    Fixture f;
+    QVERIFY(f.start());
+    f.m().PC = 0x0100;
+    f.m().CC = 0xD4;
+    f.m().X = 0xBEEF;
+    f.m().ram[0x0100] = 0xBD;  // JSR $1234
+    f.m().ram[0x0101] = 0x12;
+    f.m().ram[0x0102] = 0x34;
+    f.m().ram[0x0200] = 0x41;
+    f.window->runCommand(kCommandDebugger);
+    DebuggerWindow* d = f.debugger();
+    QCOMPARE(d->registerBox(915)->text(), QStringLiteral("0100"));
+    QCOMPARE(d->registerBox(911)->text(), QStringLiteral("beef"));
+    QCOMPARE(d->flagsBox()->text(), QStringLiteral(" 0 1 0 1 0 0"));
+    QVERIFY(d->flagsBox()->isReadOnly());
+    QCOMPARE(d->portsList()->count(), 2);
+    QVERIFY(DebuggerWindow::lineText(d->portsList(), 1).startsWith(QStringLiteral("8010\t02")));
+    QCOMPARE(d->pcList()->count(), 20);
+    QCOMPARE(DebuggerWindow::lineText(d->pcList(), 0), QStringLiteral("0100 BD1234    JSR   $1234    "));
+    QVERIFY(d->pcList()->item(0)->isSelected());
+    QCOMPARE(d->pcList()->selectionMode(), QAbstractItemView::ExtendedSelection);
+    QVERIFY(d->pcList()->font().fixedPitch());
+    QCOMPARE(d->breakAddressBox()->text(), QStringLiteral("0123"));
+    QVERIFY(d->breakTypeButton(BreakType::NextStep)->isChecked());
+    for (int id : {933, 934, 935}) QVERIFY(!d->breakCheck(id)->isChecked());
+    QCOMPARE(d->dumpAddressBox()->text(), QStringLiteral("0200"));
+    QCOMPARE(d->valueBox()->text(), QStringLiteral("41"));
+    QCOMPARE(d->dumpList()->count(), 256);
+    QCOMPARE(d->button(958)->text(), QStringLiteral("Exec"));
+    QCOMPARE(d->button(952)->text(), QStringLiteral("Load binary file"));
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(d->registerBox(915)));
+    // Letters typed into a box become capitals.
+    typeInto(d->registerBox(916), QStringLiteral("ab"));
+    QCOMPARE(d->registerBox(916)->text(), QStringLiteral("AB"));
+}
+
+void DebuggerWindowTest::stepsAndRunsToABreakAddress() {
+    Fixture f;
+    QVERIFY(f.start());
+    for (int i = 0; i < 8; ++i) f.m().ram[0x0300 + i] = INX;
+    f.m().ram[0x0308] = BRA;
+    f.m().ram[0x0309] = 0xF6;  // back to 0300
+    f.window->runCommand(kCommandDebugger);
+    DebuggerWindow* d = f.debugger();
+
+    // PC typed and confirmed with Enter.
+    typeInto(d->registerBox(915), QStringLiteral("0300"));
+    typeInto(d->registerBox(911), QStringLiteral("0"));
+    QTest::keyClick(d->registerBox(911), Qt::Key_Return);
+    QCOMPARE(f.m().PC, 0x0300);
+    QCOMPARE(f.m().X, 0);
+    QCOMPARE(DebuggerWindow::lineText(d->pcList(), 0).left(4), QStringLiteral("0300"));
+
+    // One step.
+    d->button(958)->click();
+    QCOMPARE(f.m().PC, 0x0301);
+    QCOMPARE(f.m().X, 1);
+    QCOMPARE(d->registerBox(915)->text(), QStringLiteral("0301"));
+    QCOMPARE(DebuggerWindow::lineText(d->pcList(), 0).left(4), QStringLiteral("0301"));
+
+    // Go to 0305, stopping when PC reaches it, under the window's own timer.
+    d->breakTypeButton(BreakType::Go)->click();
+    d->breakCheck(933)->setChecked(true);
+    typeInto(d->breakAddressBox(), QStringLiteral("0305"));
+    d->button(958)->click();
+    QVERIFY(d->running());
+    QTRY_VERIFY_WITH_TIMEOUT(!d->running(), 2000);
+    QCOMPARE(f.m().PC, 0x0305);
+    QCOMPARE(f.m().X, 5);
+    QCOMPARE(DebuggerWindow::lineText(d->pcList(), 0).left(4), QStringLiteral("0305"));
+    QCOMPARE(d->registerBox(915)->text(), QStringLiteral("0305"));
+
+    // Go with nothing checked runs until Stop.
+    d->breakCheck(933)->setChecked(false);
+    d->button(958)->click();
+    QTest::qWait(250);
+    QVERIFY(d->running());
+    QVERIFY(f.m().X > 1000);
+    d->button(959)->click();
+    QVERIFY(!d->running());
+    const std::uint16_t x = f.m().X;
+    QTest::qWait(150);
+    QCOMPARE(f.m().X, x);
+}
+
+void DebuggerWindowTest::patchesAndLoadsABinaryFile() {
+    Fixture f;
+    QVERIFY(f.start());
+    f.window->runCommand(kCommandDebugger);
+    DebuggerWindow* d = f.debugger();
+    typeInto(d->dumpAddressBox(), QStringLiteral("0400"));
+    typeInto(d->valueBox(), QStringLiteral("1ff"));
+    d->button(948)->click();
+    QCOMPARE(f.m().ram[0x0400], 0x1F);
+    QCOMPARE(d->dumpAddressBox()->text(), QStringLiteral("0401"));
+
+    QTemporaryDir dir;
+    const QString image = dir.filePath(QStringLiteral("image.bin"));
+    QFile file(image);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("\x01\x02\x03", 3);
+    file.close();
+    f.chosenFile = image;
+    d->button(952)->click();
+    QCOMPARE(f.m().ram[0x0401], 0x01);
+    QCOMPARE(f.m().ram[0x0403], 0x03);
+    QCOMPARE(d->valueBox()->text(), QStringLiteral("01"));
+    QVERIFY(f.boxes.empty());
+
+    // A file that cannot be read is named in a warning; nothing is written.
+    f.chosenFile = dir.filePath(QStringLiteral("missing.bin"));
+    d->button(952)->click();
+    QCOMPARE(f.boxes.size(), std::size_t{1});
+    QVERIFY(f.boxes[0].text.startsWith(QStringLiteral("The binary file cannot be read")));
+    QVERIFY(f.boxes[0].text.contains(QStringLiteral("missing.bin")));
+    QCOMPARE(f.m().ram[0x0404], 0x00);
+}
+
+void DebuggerWindowTest::doubleClickCopiesTheSelectionAfterConfirmation() {
+    Fixture f;
+    QVERIFY(f.start());
+    f.window->runCommand(kCommandDebugger);
+    DebuggerWindow* d = f.debugger();
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    clipboard->setText(QStringLiteral("before"));
+
+    // A click on line 1, then a shift double click on line 2: both selected.
+    QListWidget* dump = d->dumpList();
+    const QPoint onLine2 = dump->visualItemRect(dump->item(2)).center();
+    auto selectAndDoubleClick = [&] {
+        dump->setCurrentRow(1);
+        QTest::mouseDClick(dump->viewport(), Qt::LeftButton, Qt::ShiftModifier, onLine2);
+    };
+
+    f.answer = BoxAnswer::Cancel;
+    selectAndDoubleClick();
+    QTRY_COMPARE(f.boxes.size(), std::size_t{1});
+    QCOMPARE(f.boxes[0].text, QStringLiteral("Copy selected lines to the clipboard ?"));
+    QCOMPARE(f.boxes[0].buttons, BoxRequest::Buttons::OkCancel);
+    QCOMPARE(clipboard->text(), QStringLiteral("before"));
+
+    f.answer = BoxAnswer::Ok;
+    selectAndDoubleClick();
+    QTRY_COMPARE(f.boxes.size(), std::size_t{2});
+    QCOMPARE(dump->selectedItems().size(), 2);
+    QString expected;
+    for (int row : {1, 2})
+        expected += DebuggerWindow::lineText(dump, row).replace(QLatin1Char('\t'), QLatin1Char(' ')) +
+                    QStringLiteral("\r\n");
+    QVERIFY(expected.startsWith(QStringLiteral("0210 ")));
+    QCOMPARE(clipboard->text(), expected);
+
+    // The ports list has no copy.
+    QTest::mouseDClick(d->portsList()->viewport(), Qt::LeftButton, {},
+                       d->portsList()->visualItemRect(d->portsList()->item(0)).center());
+    QTest::qWait(20);
+    QCOMPARE(f.boxes.size(), std::size_t{2});
+}
+
+void DebuggerWindowTest::addressesAreKeptInTheSettings() {
+    Fixture f;
+    QVERIFY(f.start());
+    f.window->runCommand(kCommandDebugger);
+    DebuggerWindow* d = f.debugger();
+    typeInto(d->breakAddressBox(), QStringLiteral("12345"));
+    d->button(958)->click();
+    typeInto(d->dumpAddressBox(), QStringLiteral("f800"));
+    d->button(947)->click();
+    QCOMPARE(f.emulator->settings().breakAddress, 0x1234);
+    QCOMPARE(f.emulator->settings().dumpAddress, 0xF800);
+    d->close();
+    QTRY_VERIFY(!f.window->findChild<DebuggerWindow*>());
+    f.window->runCommand(kCommandDebugger);
+    QCOMPARE(f.debugger()->breakAddressBox()->text(), QStringLiteral("1234"));
+    QCOMPARE(f.debugger()->dumpAddressBox()->text(), QStringLiteral("f800"));
+}
+
+QTEST_MAIN(DebuggerWindowTest)
+#include "debugger_window_test.moc"
