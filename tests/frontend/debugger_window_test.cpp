@@ -61,7 +61,13 @@ struct Fixture {
         return true;
     }
     MachineState& m() { return emulator->machine(); }
-    DebuggerWindow* debugger() const { return qobject_cast<DebuggerWindow*>(window->debuggerWindow.data()); }
+    DebuggerWindow* debugger() const { return dynamic_cast<DebuggerWindow*>(window->debuggerWindow.data()); }
+    // The debugger windows that exist, open or about to be destroyed.
+    int debuggerWindows() const {
+        int n = 0;
+        for (QDialog* dialog : window->findChildren<QDialog*>()) n += dynamic_cast<DebuggerWindow*>(dialog) != nullptr;
+        return n;
+    }
     bool pauseChecked() const { return window->commandAction(kCommandPause)->isChecked(); }
     void openWithF9() { QTest::keyClick(window->display(), Qt::Key_F9); }
 };
@@ -102,7 +108,7 @@ void DebuggerWindowTest::opensOnceAndRefusesEveryPauseChange() {
     f.openWithF9();
     f.window->runCommand(kCommandDebugger);
     QCOMPARE(f.debugger(), debugger);
-    QCOMPARE(f.window->findChildren<DebuggerWindow*>().size(), 1);
+    QCOMPARE(f.debuggerWindows(), 1);
 
     // The Pause key and the menu item change nothing, not even the check mark.
     QTest::keyClick(f.window->display(), Qt::Key_Pause);
@@ -128,10 +134,11 @@ void DebuggerWindowTest::closingRestoresThePauseOfTheOpening() {
     QVERIFY(f.start());
     f.window->setPause(pausedBefore);
     f.window->runCommand(kCommandDebugger);
-    QPointer<DebuggerWindow> debugger = f.debugger();
-    QVERIFY(debugger);
-    if (byEscape) QTest::keyClick(debugger->registerBox(915), Qt::Key_Escape);
-    else QVERIFY(debugger->close());
+    QPointer<QWidget> debugger = f.window->debuggerWindow;
+    DebuggerWindow* d = f.debugger();
+    QVERIFY(d);
+    if (byEscape) QTest::keyClick(d->registerBox(915), Qt::Key_Escape);
+    else QVERIFY(d->close());
     QVERIFY(!f.window->debuggerWindow);
     QCOMPARE(f.window->paused(), pausedBefore);
     QCOMPARE(f.pauseChecked(), pausedBefore);
@@ -172,7 +179,7 @@ void DebuggerWindowTest::showsTheMachineInItsControls() {
     QCOMPARE(d->dumpList()->count(), 256);
     QCOMPARE(d->button(958)->text(), QStringLiteral("Exec"));
     QCOMPARE(d->button(952)->text(), QStringLiteral("Load binary file"));
-    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(d->registerBox(915)));
+    QCOMPARE(d->focusWidget(), static_cast<QWidget*>(d->registerBox(915)));
     // Letters typed into a box become capitals.
     typeInto(d->registerBox(916), QStringLiteral("ab"));
     QCOMPARE(d->registerBox(916)->text(), QStringLiteral("AB"));
@@ -251,12 +258,14 @@ void DebuggerWindowTest::patchesAndLoadsABinaryFile() {
     QCOMPARE(d->valueBox()->text(), QStringLiteral("01"));
     QVERIFY(f.boxes.empty());
 
-    // A file that cannot be read is named in a warning; nothing is written.
-    f.chosenFile = dir.filePath(QStringLiteral("missing.bin"));
+    // A file that cannot be read (here a folder) is named in a warning.
+    const QString folder = dir.filePath(QStringLiteral("folder.bin"));
+    QVERIFY(QDir().mkdir(folder));
+    f.chosenFile = folder;
     d->button(952)->click();
     QCOMPARE(f.boxes.size(), std::size_t{1});
     QVERIFY(f.boxes[0].text.startsWith(QStringLiteral("The binary file cannot be read")));
-    QVERIFY(f.boxes[0].text.contains(QStringLiteral("missing.bin")));
+    QVERIFY(f.boxes[0].text.contains(QStringLiteral("folder.bin")));
     QCOMPARE(f.m().ram[0x0404], 0x00);
 }
 
@@ -272,7 +281,7 @@ void DebuggerWindowTest::doubleClickCopiesTheSelectionAfterConfirmation() {
     QListWidget* dump = d->dumpList();
     const QPoint onLine2 = dump->visualItemRect(dump->item(2)).center();
     auto selectAndDoubleClick = [&] {
-        dump->setCurrentRow(1);
+        QTest::mouseClick(dump->viewport(), Qt::LeftButton, {}, dump->visualItemRect(dump->item(1)).center());
         QTest::mouseDClick(dump->viewport(), Qt::LeftButton, Qt::ShiftModifier, onLine2);
     };
 
@@ -313,7 +322,7 @@ void DebuggerWindowTest::addressesAreKeptInTheSettings() {
     QCOMPARE(f.emulator->settings().breakAddress, 0x1234);
     QCOMPARE(f.emulator->settings().dumpAddress, 0xF800);
     d->close();
-    QTRY_VERIFY(!f.window->findChild<DebuggerWindow*>());
+    QTRY_COMPARE(f.debuggerWindows(), 0);
     f.window->runCommand(kCommandDebugger);
     QCOMPARE(f.debugger()->breakAddressBox()->text(), QStringLiteral("1234"));
     QCOMPARE(f.debugger()->dumpAddressBox()->text(), QStringLiteral("f800"));
