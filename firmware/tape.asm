@@ -260,10 +260,16 @@ verify  equ err_syn             ; not in the 8K BASIC
         ldd TPLEN
         addd #PROGST
         std VARTAB
-        ldx #PROGST             ; its lines must end where it ends
-.walk   ldab 0,x
+        ldx #PROGST             ; each line whole and ended by its 0,
+.walk   ldab 0,x                ; the last one where the program ends
         beq .last
+        cmpb #4
+        blo .bad2
+        decb
         abx
+        tst 0,x
+        bne .bad2
+        inx
         cpx VARTAB
         blo .walk
         bra .bad2

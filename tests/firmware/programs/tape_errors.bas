@@ -32,3 +32,7 @@ SAVE "C"
 #!rewind
 LOAD "C"
 LIST
+#!tape-byte 46 12
+#!tape-byte 50 33
+LOAD "A"
+LIST
