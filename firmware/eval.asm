@@ -1,6 +1,6 @@
 ; ---------------------------------------------------------------------------
 ; Expressions. Precedence, loosest first:
-;   OR, AND, NOT, relations (= <> < > <= >=), + -, * /, unary -, ^
+;   OR, AND, NOT, relations (= <> < > <= >=), + -, * /, sign, ^
 ; A number ends in the FAC (VALTYP 0); a string as DSCPTR, the address of
 ; its descriptor (VALTYP $FF). The left operand waits on the stack.
 ; ---------------------------------------------------------------------------
@@ -96,44 +96,203 @@ popnum  SUBROUTINE
         jmp 0,x
 .tm     jmp err_tm
 
-; --- OR, AND, NOT -----------------------------------------------------------------
+; --- the operators -------------------------------------------------------------------
+; Precedence climbing: expr reads an operand, then takes every operator
+; binding tighter than its bound, each with a right operand read by expr
+; itself with that operator's precedence as the bound (so equal precedences
+; group from the left). Precedences: OR 1, AND 2, NOT 3, relations 4, + - 5,
+; * / 6, sign 7, ^ 8. The left operand and the operator wait on the stack:
+;   number [FACS][FACM 4][FACE][0]   string [DSCPTR 2][$FF]   then [operator]
+; A relation is kept as its mask: 1 '>' 2 '=' 4 '<'.
+
+; The whole expression at TXTPTR. Out: A = the character after it.
 eval    SUBROUTINE
+        clra
+; The expression at TXTPTR up to the first operator of precedence A or less.
+expr    SUBROUTINE
         tsx                     ; deep nesting: an error, not a crash
         cpx #STKLIM
-        bls .st
-        jsr evand
-.l      jsr chrgot
-        cmpa #TK_OR
-        bne .e
-        jsr chknum
-        jsr pushv
-        jsr chrget
-        jsr evand
-        jsr popnum
-        jsr logops
-        oraa T0
-        orab T0+1
-        jsr logend
-        bra .l
-.e      rts
-.st     jmp err_st
-
-evand   SUBROUTINE
-        jsr evnot
-.l      jsr chrgot
+        bhi .ok
+        jmp err_st
+.ok     psha                    ; the bound
+        jsr primary             ; A = the character after the operand
+.loop   ldab #5
+        cmpa #'+
+        beq .bin
+        cmpa #'-
+        beq .bin
+        incb
+        cmpa #'*
+        beq .bin
+        cmpa #'/
+        beq .bin
+        ldab #8
+        cmpa #'^
+        beq .bin
+        ldab #2
         cmpa #TK_AND
-        bne .e
-        jsr chknum
-        jsr pushv
+        beq .bin
+        decb
+        cmpa #TK_OR
+        beq .bin
+        cmpa #'<
+        blo .end
+        cmpa #'>
+        bls .isrel
+.end    ins                     ; the bound
+        rts
+.isrel  ldab #4
+.bin    tsx
+        cmpb 0,x
+        bls .end                ; the caller's operator
+        stab TB4
+        cmpb #4
+        beq .rel
+        psha                    ; the operator
         jsr chrget
-        jsr evnot
-        jsr popnum
+        bra .left
+.rel    clrb                    ; the relation's mask
+.rop    cmpa #'>
+        bne .r1
+        orab #1
+        bra .rnext
+.r1     cmpa #'=
+        bne .r2
+        orab #2
+        bra .rnext
+.r2     cmpa #'<
+        bne .rdone
+        orab #4
+.rnext  pshb
+        jsr chrget
+        pulb
+        bra .rop
+.rdone  pshb                    ; the mask
+.left   tst VALTYP              ; the left operand
+        bmi .lstr
+        ldaa FACS
+        psha
+        ldd FACM+2
+        pshb
+        psha
+        ldd FACM
+        pshb
+        psha
+        ldaa FACE
+        psha
+        clra
+        psha
+        bra .right
+.lstr   ldd DSCPTR
+        pshb
+        psha
+        ldaa #$FF
+        psha
+.right  ldaa TB4
+        jsr expr                ; the right operand
+        pula
+        tsta
+        bmi .sleft
+        pula                    ; a number: into the ARG
+        staa ARG_E
+        pula
+        pulb
+        std ARG_M
+        pula
+        pulb
+        std ARG_M+2
+        pula
+        staa ARG_S
+        clr ARG_X
+        pula                    ; the operator
+        tst VALTYP
+        bpl .o0
+        jmp err_tm
+.o0     cmpa #'+
+        bne .o1
+        jsr fp_add
+        bra .again
+.o1     cmpa #'-
+        bne .o2
+        jsr fp_sub
+        bra .again
+.o2     cmpa #'*
+        bne .o3
+        jsr fp_mul
+        bra .again
+.o3     cmpa #'/
+        bne .o4
+        jsr fp_div
+        bra .again
+.o4     cmpa #'^
+        bne .o5
+        jsr m_pow
+        bra .again
+.o5     cmpa #TK_AND
+        bne .o6
         jsr logops
         anda T0
         andb T0+1
         jsr logend
-        bra .l
-.e      rts
+        bra .again
+.o6     cmpa #TK_OR
+        bne .o7
+        jsr logops
+        oraa T0
+        orab T0+1
+        jsr logend
+        bra .again
+.o7     psha                    ; a relation of numbers
+        jsr fp_cmp              ; B: $FF left < right, 0 equal, 1 left > right
+        bra .truth
+.sleft  pula                    ; a string: its descriptor
+        pulb
+        std SAVTP
+        pula                    ; the operator
+        tst VALTYP
+        bpl .tm
+        cmpa #'+
+        bne .s1
+        jsr concat
+        bra .again
+.s1     cmpa #8
+        bhs .tm
+        psha
+        jsr strcmp
+.truth  pula                    ; the operators written
+        tstb
+        beq .eq
+        bmi .lt
+        anda #1
+        bra .r
+.eq     anda #2
+        bra .r
+.lt     anda #4
+.r      jsr fp_bool
+.again  ldx TXTPTR              ; the character after the right operand
+        ldaa 0,x
+        jmp .loop
+.tm     jmp err_tm
+
+; FAC := -1 when A is not zero, else 0; a number.
+fp_bool SUBROUTINE
+        clr VALTYP
+        tsta
+        beq .f
+        ldd #$8180
+        std FAC_E
+        clra
+        clrb
+        std FAC_M+1
+        staa FAC_M+3
+        staa FAC_X
+        ldaa #$FF
+        staa FAC_S
+        rts
+.f      clr FAC_E
+        clr FAC_S
+        clr FAC_X
+        rts
 
 ; The two operands as 16-bit integers: the right one in D, the left in T0.
 logops  SUBROUTINE
@@ -148,170 +307,43 @@ logend  jsr fp_i16
         clr VALTYP
         rts
 
-evnot   SUBROUTINE
+; An operand: a sign or NOT and what follows, or an atom. Out: A = the
+; character after it, TXTPTR on that character.
+primary SUBROUTINE
+        clr VALTYP
         jsr chrgot
+        cmpa #'-
+        beq .neg
+        cmpa #'+
+        beq .plus
         cmpa #TK_NOT
-        bne evrel
-        jsr chrget
-        jsr evnot
+        beq .not
+        jsr atomx
+        jmp chrgot
+.plus   jsr chrget
+        bra primary
+.neg    jsr chrget              ; looser than ^ only: -2^2 is -4
+        ldaa #7
+        jsr expr
+        jsr chknum
+        jsr fp_neg
+        jmp chrgot
+.not    jsr chrget
+        ldaa #3
+        jsr expr
         jsr chknum
         jsr fp_to16
         coma
         comb
-        jmp logend
-
-; --- relations -------------------------------------------------------------------------
-evrel   SUBROUTINE
-        jsr evadd
-.l      jsr chrgot
-        clr RELOP
-.op     cmpa #'>
-        bne .1
-        ldab #1
-        bra .set
-.1      cmpa #'=
-        bne .2
-        ldab #2
-        bra .set
-.2      cmpa #'<
-        bne .3
-        ldab #4
-.set    orab RELOP
-        stab RELOP
-        jsr chrget
-        bra .op
-.3      ldab RELOP
-        beq .e
-        pshb
-        jsr pushv
-        jsr evadd
-        jsr popv
-        cmpa VALTYP
-        bne .tm
-        tsta
-        bne .str
-        jsr fp_cmp              ; B: $FF left < right, 0 equal, 1 left > right
-        bra .res
-.str    jsr strcmp
-.res    pula                    ; the operators written
-        tstb
-        beq .eq
-        bmi .lt
-        anda #1
-        bra .r
-.eq     anda #2
-        bra .r
-.lt     anda #4
-.r      clrb
-        tsta
-        beq .f
-        ldd #$FFFF
-        bra .v
-.f      ldd #0
-.v      jsr fp_i16
-        clr VALTYP
-        bra .l
-.e      rts
-.tm     jmp err_tm
-
-; --- + - * / ^ -----------------------------------------------------------------------
-evadd   SUBROUTINE
-        jsr evmul
-.l      jsr chrgot
-        cmpa #'+
-        beq .op
-        cmpa #'-
-        bne .e
-.op     psha
-        jsr pushv
-        jsr chrget
-        jsr evmul
-        jsr popv
-        cmpa VALTYP
-        bne .tm
-        pulb
-        tsta
-        bne .str
-        cmpb #'+
-        bne .sub
-        jsr fp_add
-        bra .l
-.sub    jsr fp_sub
-        bra .l
-.str    cmpb #'+
-        bne .tm
-        jsr concat
-        bra .l
-.e      rts
-.tm     jmp err_tm
-
-evmul   SUBROUTINE
-        jsr evneg
-.l      jsr chrgot
-        cmpa #'*
-        beq .op
-        cmpa #'/
-        bne .e
-.op     psha
-        jsr chknum
-        jsr pushv
-        jsr chrget
-        jsr evneg
-        jsr popnum
-        pula
-        cmpa #'*
-        bne .div
-        jsr fp_mul
-        bra .l
-.div    jsr fp_div
-        bra .l
-.e      rts
-
-; Unary minus and plus, looser than ^ (-2^2 is -4).
-evneg   SUBROUTINE
-        jsr chrgot
-        cmpa #'-
-        beq .neg
-        cmpa #'+
-        bne evpow
-        jsr chrget
-        bra evneg
-.neg    jsr chrget
-        jsr evneg
-        jsr chknum
-        jmp fp_neg
-
-; ^, from the left; its right operand may have a sign (2^-1).
-evpow   SUBROUTINE
-        jsr atom
-.l      jsr chrgot
-        cmpa #'^
-        bne .e
-        jsr chknum
-        jsr pushv
-        jsr chrget
-        jsr .signed
-        jsr popnum
-        jsr m_pow
-        bra .l
-.e      rts
-.signed jsr chrgot
-        cmpa #'-
-        beq .neg
-        cmpa #'+
-        bne atom
-        jsr chrget
-        bra .signed
-.neg    jsr chrget
-        jsr .signed
-        jsr chknum
-        jmp fp_neg
+        jsr logend
+        jmp chrgot
 
 ; --- atoms ---------------------------------------------------------------------------------
 atom    SUBROUTINE
         clr VALTYP
         jsr chrgot
-        cmpa #1
+; The same with A = the character at TXTPTR, X = TXTPTR, VALTYP clear.
+atomx   cmpa #1
         beq .int
         cmpa #2
         beq .flt
