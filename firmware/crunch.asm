@@ -3,7 +3,10 @@
 ; CRBUF:  [length][line hi][line lo][body ...][0]  followed by one more 0
 ; (so that a direct line ends like a program). Keywords become tokens,
 ; wherever they stand; numbers become binary:
-;   $01 hi lo                 a whole number 0-65535 written plainly
+;   $01 hi lo                 a line number (after GOTO, GOSUB, THEN, RUN,
+;                             LIST, RESTORE and in their lists)
+;   $03 e m m m m             any other whole number 0-65535 written plainly,
+;                             packed (LIST writes it back from the value)
 ;   $02 e m m m m n text(n)   any other number: packed value, then the text
 ;                             as typed, for LIST
 ; Text in quotes, after REM and inside DATA is kept as typed.
@@ -55,6 +58,7 @@ crunch  SUBROUTINE
         ldx #CRBUF+3
         stx CRPTR
         clr TB1                 ; 1 right after a letter of a name
+        clr TB4                 ; 1 where line numbers are written
 .loop   ldx INPTR
         ldaa 0,x
         bne .1
@@ -69,6 +73,7 @@ crunch  SUBROUTINE
         stx INPTR
         jsr emit
         clr TB1
+        clr TB4
         bra .loop
 .2      jsr isletter
         bcc .3
@@ -79,6 +84,7 @@ crunch  SUBROUTINE
         tba
         jsr emit
         clr TB1
+        jsr lnctx
         cmpa #TK_REM
         beq .rest
         cmpa #TK_DATA
@@ -90,6 +96,7 @@ crunch  SUBROUTINE
         stx INPTR
         ldaa #1
         staa TB1
+        clr TB4
         bra .loop
 .3      cmpa #'.
         beq .dot
@@ -107,8 +114,16 @@ crunch  SUBROUTINE
         inx
         stx INPTR
         clr TB1
-        jmp .loop
-.string jsr emit                ; the opening quote
+        cmpa #',                ; line number lists: 10,20 and 10-20
+        beq .ol
+        cmpa #'-
+        beq .ol
+        cmpa #$20
+        beq .ol
+        clr TB4
+.ol     jmp .loop
+.string clr TB4
+        jsr emit                ; the opening quote
         inx
 .str1   ldaa 0,x
         beq .strend
@@ -154,6 +169,24 @@ crunch  SUBROUTINE
         lsra                    ; C := numbered
         rts
 
+; TB4 := 1 after a token that line numbers follow, else 0 (A, B, X kept).
+lnctx   SUBROUTINE
+        clr TB4
+        cmpa #TK_GOTO
+        beq .y
+        cmpa #TK_GOSUB
+        beq .y
+        cmpa #TK_THEN
+        beq .y
+        cmpa #TK_RUN
+        beq .y
+        cmpa #TK_LIST
+        beq .y
+        cmpa #TK_RESTORE
+        bne .n
+.y      inc TB4
+.n      rts
+
 ; One number in a line being crunched; INPTR at its first character.
 crnum   SUBROUTINE
         ldx INPTR
@@ -190,13 +223,29 @@ crnum   SUBROUTINE
         jsr upcase
         cmpa #'E
         beq .float
-        stx INPTR               ; plain: $01 hi lo
-        ldaa #1
+        stx INPTR
+        tst TB4
+        beq .pk
+        ldaa #1                 ; a line number: $01 hi lo
         jsr emit
         ldaa T1
         jsr emit
         ldaa T1+1
         jmp emit
+.pk     ldd T1                  ; a plain constant: $03 and its value
+        jsr fp_u16
+        ldx #TMPNUM
+        jsr fp_st
+        ldaa #3
+        jsr emit
+        ldx #TMPNUM
+        ldab #5
+.pk1    ldaa 0,x
+        jsr emit
+        inx
+        decb
+        bne .pk1
+        rts
 .float  ldx INPTR               ; small 'e' becomes 'E' for the parser
 .up     ldaa 0,x
         beq .parse

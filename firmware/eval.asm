@@ -343,7 +343,9 @@ atom    SUBROUTINE
         clr VALTYP
         jsr chrgot
 ; The same with A = the character at TXTPTR, X = TXTPTR, VALTYP clear.
-atomx   cmpa #1
+atomx   cmpa #3
+        beq .pk
+        cmpa #1
         beq .int
         cmpa #2
         beq .flt
@@ -365,6 +367,12 @@ atomx   cmpa #1
         ldaa #$FF
         staa VALTYP
         rts
+.pk     inx                     ; a packed constant
+        jsr fp_ld
+        ldx TXTPTR
+        ldab #6
+        abx
+        jmp chrglp
 .int    ldd 1,x
         jsr fp_u16
         jmp skipnum

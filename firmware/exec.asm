@@ -467,6 +467,8 @@ skipst  SUBROUTINE
         beq .int
         cmpa #2
         beq .flt
+        cmpa #3
+        beq .pk
         cmpa #TK_REM
         beq .rem
         cmpa #TK_DATA
@@ -477,6 +479,9 @@ skipst  SUBROUTINE
 .int    inx
         inx
         inx
+        bra .l
+.pk     ldab #6
+        abx
         bra .l
 .flt    ldab 6,x
         abx

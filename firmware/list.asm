@@ -97,6 +97,8 @@ lstbody SUBROUTINE
         beq .int
         cmpa #2
         beq .flt
+        cmpa #3
+        beq .pk
         tsta
         bmi .kw
 .raw    jsr outch
@@ -115,6 +117,15 @@ lstbody SUBROUTINE
         inx
         inx
         inx
+        bra .c
+.pk     stx LSTTP             ; a packed whole number, written back
+        inx
+        jsr fp_ld
+        jsr fp_tou16
+        jsr prd16
+        ldx LSTTP
+        ldab #6
+        abx
         bra .c
 .flt    ldab 6,x
         pshb
