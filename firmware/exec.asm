@@ -626,11 +626,56 @@ for     SUBROUTINE
 
 next    SUBROUTINE
         jsr isendst
-        bne .named
+        bne .quick
         ldx CSP
         ldaa 0,x
         cmpa #TK_FOR
         bne .nf
+        bra .have
+.quick  ldx CSP                 ; the name of the innermost loop's variable?
+        ldab 0,x
+        cmpb #TK_FOR
+        bne .named
+        ldx 1,x
+        dex
+        dex
+        stx T5                  ; its name
+        cmpa 0,x
+        bne .named
+        ldx TXTPTR
+        clrb
+        ldaa 1,x
+        cmpa #'0
+        blo .q2
+        cmpa #'9
+        bls .q1
+        cmpa #'A
+        blo .q2
+        cmpa #'Z
+        bhi .q2
+.q1     tab                     ; a second character
+        inx
+.q2     stx T4                  ; the last character of the name
+        ldx T5
+        cmpb 1,x
+        bne .named
+        ldx T4                  ; nothing more may follow in the name
+        ldaa 1,x
+        cmpa #'$
+        beq .named
+        cmpa #'(
+        beq .named
+        cmpa #'0
+        blo .q3
+        cmpa #'9
+        bls .named
+        cmpa #'A
+        blo .q3
+        cmpa #'Z
+        bls .named
+.q3     stx TXTPTR
+        jsr chrget
+        ldx CSP
         bra .have
 .named  ldaa #1                 ; a simple variable, not created
         staa SUBFLG
@@ -650,6 +695,71 @@ next    SUBROUTINE
 .nf     jmp err_nf
 .have   stx CSP                 ; the loops inside this one are closed
         stx T4
+        ldd 3,x                 ; a step of 1 on a variable from 1 to 2^32:
+        subd #$8100             ; the 1 goes straight into the mantissa
+        bne .slow
+        ldd 5,x
+        bne .slow
+        tst 7,x
+        bne .slow
+        ldx 1,x
+        ldab 0,x
+        subb #129
+        blo .slow
+        cmpb #31
+        bhi .slow
+        ldaa 1,x
+        bmi .slow               ; negative
+        cmpb #15
+        bhi .lo
+        aslb                    ; the 1 falls in the high word
+        stx T5
+        ldx #fp_bits
+        abx
+        ldd 0,x
+        ldx T5
+        addd 1,x
+        bmi .slow               ; past 2^32: the exponent changes
+        std 1,x
+        bra .cmp
+.lo     subb #16                ; the low word, carrying into the high one
+        aslb
+        stx T5
+        ldx #fp_bits
+        abx
+        ldd 0,x
+        ldx T5
+        addd 3,x
+        std T3
+        ldd 1,x
+        adcb #0
+        adca #0
+        bmi .slow
+        std 1,x
+        ldd T3
+        std 3,x
+.cmp    ldx T4                  ; the limit: a number at or above the variable?
+        ldaa 8,x
+        beq .done               ; 0: below
+        tst 9,x
+        bmi .done               ; negative
+        ldx 1,x
+        ldd 0,x
+        ldx T4
+        subd 8,x
+        bne .cmpd
+        ldx 1,x
+        ldd 2,x
+        ldx T4
+        subd 10,x
+        bne .cmpd
+        ldx 1,x
+        ldaa 4,x
+        ldx T4
+        cmpa 12,x
+.cmpd   bhi .done
+        bra .loop
+.slow   ldx T4
         ldx 1,x
         jsr fp_ld
         ldx T4
@@ -678,19 +788,25 @@ next    SUBROUTINE
         bra .loop
 .pos    cmpb #$FF
         beq .done
-.loop   ldd 13,x                ; straight back into the loop
+.loop   ldx T4
+        ldd 13,x                ; straight back into the loop
         std TXTPTR
         ldd 15,x
         std CURLP
         ldd 17,x
         std CURLIN
         rts
-.done   ldab #FORSIZE
+.done   ldx T4
+        ldab #FORSIZE
         abx
         stx CSP
         jsr chrgot
         cmpa #',
         bne .e
         jsr chrget
-        bra .named
+        jmp .quick
 .e      rts
+
+; 2^15, 2^14 ... 2^0: the bit a whole 1 sets in a mantissa word.
+fp_bits dc.w $8000,$4000,$2000,$1000,$0800,$0400,$0200,$0100
+        dc.w $0080,$0040,$0020,$0010,$0008,$0004,$0002,$0001
