@@ -58,14 +58,17 @@ crunch  SUBROUTINE
         ldx #CRBUF+3
         stx CRPTR
         clr TB1                 ; 1 right after a letter of a name
+        IFNCONST BASIC8K
         clr TB4                 ; 1 where line numbers are written
+        ENDIF
 .loop   ldx INPTR
         ldaa 0,x
         bne .1
         jmp .end
 .1      cmpa #'"
-        beq .string
-        jsr upcase
+        bne .1a
+        jmp .string
+.1a     jsr upcase
         cmpa #'?
         bne .2
         ldaa #TK_PRINT
@@ -73,7 +76,9 @@ crunch  SUBROUTINE
         stx INPTR
         jsr emit
         clr TB1
+        IFNCONST BASIC8K
         clr TB4
+        ENDIF
         bra .loop
 .2      jsr isletter
         bcc .3
@@ -84,7 +89,9 @@ crunch  SUBROUTINE
         tba
         jsr emit
         clr TB1
+        IFNCONST BASIC8K
         jsr lnctx
+        ENDIF
         cmpa #TK_REM
         beq .rest
         cmpa #TK_DATA
@@ -96,7 +103,9 @@ crunch  SUBROUTINE
         stx INPTR
         ldaa #1
         staa TB1
+        IFNCONST BASIC8K
         clr TB4
+        ENDIF
         bra .loop
 .3      cmpa #'.
         beq .dot
@@ -114,15 +123,22 @@ crunch  SUBROUTINE
         inx
         stx INPTR
         clr TB1
+        IFNCONST BASIC8K
         cmpa #',                ; line number lists: 10,20 and 10-20
+        beq .ol
+        cmpa #'#                ; LIST #3 10-20
         beq .ol
         cmpa #'-
         beq .ol
         cmpa #$20
         beq .ol
         clr TB4
+        ENDIF
 .ol     jmp .loop
-.string clr TB4
+.string
+        IFNCONST BASIC8K
+        clr TB4
+        ENDIF
         jsr emit                ; the opening quote
         inx
 .str1   ldaa 0,x
@@ -169,7 +185,9 @@ crunch  SUBROUTINE
         lsra                    ; C := numbered
         rts
 
+        IFNCONST BASIC8K
 ; TB4 := 1 after a token that line numbers follow, else 0 (A, B, X kept).
+; (The 8K BASIC writes every plain whole number as $01.)
 lnctx   SUBROUTINE
         clr TB4
         cmpa #TK_GOTO
@@ -186,6 +204,7 @@ lnctx   SUBROUTINE
         bne .n
 .y      inc TB4
 .n      rts
+        ENDIF
 
 ; One number in a line being crunched; INPTR at its first character.
 crnum   SUBROUTINE
@@ -224,14 +243,17 @@ crnum   SUBROUTINE
         cmpa #'E
         beq .float
         stx INPTR
+        IFNCONST BASIC8K
         tst TB4
         beq .pk
+        ENDIF
         ldaa #1                 ; a line number: $01 hi lo
         jsr emit
         ldaa T1
         jsr emit
         ldaa T1+1
         jmp emit
+        IFNCONST BASIC8K
 .pk     ldd T1                  ; a plain constant: $03 and its value
         jsr fp_u16
         ldx #TMPNUM
@@ -246,6 +268,7 @@ crnum   SUBROUTINE
         decb
         bne .pk1
         rts
+        ENDIF
 .float  ldx INPTR               ; small 'e' becomes 'E' for the parser
 .up     ldaa 0,x
         beq .parse

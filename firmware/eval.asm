@@ -25,77 +25,6 @@ getbyte SUBROUTINE              ; 0-255 into B
 getaddr jsr chknum              ; an address, 0-65535 (negative wraps) into D
         jmp fp_tou16
 
-; Pushes the value below the caller's return address: a number as 6 bytes
-; (rounded) and a type byte 0, a string as its descriptor address and $FF.
-pushv   SUBROUTINE
-        pulx
-        stx RETSAV
-        tst VALTYP
-        bmi .s
-        jsr fp_f2a
-        ldaa ARG_S
-        psha
-        ldd ARG_M+2
-        pshb
-        psha
-        ldd ARG_M
-        pshb
-        psha
-        ldaa ARG_E
-        psha
-        clra
-        psha
-        ldx RETSAV
-        jmp 0,x
-.s      ldd DSCPTR
-        pshb
-        psha
-        ldaa #$FF
-        psha
-        ldx RETSAV
-        jmp 0,x
-
-; Takes the pushed value back: a number into the ARG, a string descriptor
-; address into SAVTP. Out: A = its type.
-popv    SUBROUTINE
-        pulx
-        stx RETSAV
-        pula
-        tsta
-        bmi .s
-        pula
-        staa ARG_E
-        pula
-        pulb
-        std ARG_M
-        pula
-        pulb
-        std ARG_M+2
-        pula
-        staa ARG_S
-        clr ARG_X
-        clra
-        ldx RETSAV
-        jmp 0,x
-.s      pula
-        pulb
-        std SAVTP
-        ldaa #$FF
-        ldx RETSAV
-        jmp 0,x
-
-; Both operands numbers: the left one in the ARG.
-popnum  SUBROUTINE
-        pulx
-        stx T5
-        jsr chknum
-        jsr popv
-        tsta
-        bne .tm
-        ldx T5
-        jmp 0,x
-.tm     jmp err_tm
-
 ; --- the operators -------------------------------------------------------------------
 ; Precedence climbing: expr reads an operand, then takes every operator
 ; binding tighter than its bound, each with a right operand read by expr
@@ -343,8 +272,11 @@ atom    SUBROUTINE
         clr VALTYP
         jsr chrgot
 ; The same with A = the character at TXTPTR, X = TXTPTR, VALTYP clear.
-atomx   cmpa #3
+atomx
+        IFNCONST BASIC8K
+        cmpa #3
         beq .pk
+        ENDIF
         cmpa #1
         beq .int
         cmpa #2
@@ -367,12 +299,14 @@ atomx   cmpa #3
         ldaa #$FF
         staa VALTYP
         rts
+        IFNCONST BASIC8K
 .pk     inx                     ; a packed constant
         jsr fp_ld
         ldx TXTPTR
         ldab #6
         abx
         jmp chrglp
+        ENDIF
 .int    ldd 1,x
         jsr fp_u16
         jmp skipnum

@@ -467,8 +467,10 @@ skipst  SUBROUTINE
         beq .int
         cmpa #2
         beq .flt
+        IFNCONST BASIC8K
         cmpa #3
         beq .pk
+        ENDIF
         cmpa #TK_REM
         beq .rem
         cmpa #TK_DATA
@@ -480,9 +482,11 @@ skipst  SUBROUTINE
         inx
         inx
         bra .l
+        IFNCONST BASIC8K
 .pk     ldab #6
         abx
         bra .l
+        ENDIF
 .flt    ldab 6,x
         abx
         ldab #7
@@ -695,6 +699,7 @@ next    SUBROUTINE
 .nf     jmp err_nf
 .have   stx CSP                 ; the loops inside this one are closed
         stx T4
+        IFNCONST BASIC8K
         ldd 3,x                 ; a step of 1 on a variable from 1 to 2^32:
         subd #$8100             ; the 1 goes straight into the mantissa
         bne .slow
@@ -760,6 +765,7 @@ next    SUBROUTINE
 .cmpd   bhi .done
         bra .loop
 .slow   ldx T4
+        ENDIF
         ldx 1,x
         jsr fp_ld
         ldx T4
@@ -807,6 +813,8 @@ next    SUBROUTINE
         jmp .quick
 .e      rts
 
+        IFNCONST BASIC8K
 ; 2^15, 2^14 ... 2^0: the bit a whole 1 sets in a mantissa word.
 fp_bits dc.w $8000,$4000,$2000,$1000,$0800,$0400,$0200,$0100
         dc.w $0080,$0040,$0020,$0010,$0008,$0004,$0002,$0001
+        ENDIF
