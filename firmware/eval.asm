@@ -45,7 +45,26 @@ expr    SUBROUTINE
         jmp err_st
 .ok     psha                    ; the bound
         jsr primary             ; A = the character after the operand
-.loop   ldab #5
+.loop
+        IFNCONST BASIC8K
+        tab                     ; '*' to '^': the precedence from the table
+        subb #'*
+        cmpb #'^-'*
+        bhi .tk
+        ldx #prectab
+        abx
+        ldab 0,x
+        bne .bin
+.end    ins                     ; the bound
+        rts
+.tk     ldab #2
+        cmpa #TK_AND
+        beq .bin
+        decb
+        cmpa #TK_OR
+        bne .end
+        ELSE
+        ldab #5
         cmpa #'+
         beq .bin
         cmpa #'-
@@ -71,6 +90,7 @@ expr    SUBROUTINE
 .end    ins                     ; the bound
         rts
 .isrel  ldab #4
+        ENDIF
 .bin    tsx
         cmpb 0,x
         bls .end                ; the caller's operator
@@ -203,6 +223,16 @@ expr    SUBROUTINE
         jmp .loop
 .tm     jmp err_tm
 
+        IFNCONST BASIC8K
+; The precedence of the characters '*' to '^' (0: not an operator).
+prectab dc.b 6,5,0,5,0,6                ; * + , - . /
+        dc.b 0,0,0,0,0,0,0,0,0,0        ; 0-9
+        dc.b 0,0,4,4,4,0,0              ; : ; < = > ? @
+        dc.b 0,0,0,0,0,0,0,0,0,0,0,0,0  ; A-M
+        dc.b 0,0,0,0,0,0,0,0,0,0,0,0,0  ; N-Z
+        dc.b 0,0,0,8                    ; [ \ ] ^
+        ENDIF
+
 ; FAC := -1 when A is not zero, else 0; a number.
 fp_bool SUBROUTINE
         clr VALTYP
@@ -240,15 +270,21 @@ logend  jsr fp_i16
 ; character after it, TXTPTR on that character.
 primary SUBROUTINE
         clr VALTYP
+        ldx TXTPTR
+        ldaa 0,x
+        cmpa #$20
+        bne .c
         jsr chrgot
-        cmpa #'-
+.c      cmpa #'-
         beq .neg
         cmpa #'+
         beq .plus
         cmpa #TK_NOT
         beq .not
-        jsr atomx
-        jmp chrgot
+        jsr atomx               ; every atom ends with TXTPTR past its spaces
+        ldx TXTPTR
+        ldaa 0,x
+        rts
 .plus   jsr chrget
         bra primary
 .neg    jsr chrget              ; looser than ^ only: -2^2 is -4

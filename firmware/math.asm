@@ -499,7 +499,18 @@ fp_divc SUBROUTINE
 .range  bmi .zero
         jmp err_ov
 .expok  stab FACE
-        ldx #FPQ
+        ldd FACM                ; a power of two: the dividend's mantissa
+        subd #$8000
+        bne .long
+        ldd FACM+2
+        bne .long
+        ldd ARGM
+        std FACM
+        ldd ARGM+2
+        std FACM+2
+        clr FACX
+        rts
+.long   ldx #FPQ
         stx FPDP
         ldab FPDQ
         ldaa #1

@@ -22,7 +22,57 @@ isalnum jsr isletter
 ; missing, bit 2 DIM (an array that must be new). Out: VARPTR, VARSTR,
 ; VARNAM; TXTPTR past the name (and subscripts).
 getvar  SUBROUTINE
-        jsr chrgot
+        IFNCONST BASIC8K
+        ldx TXTPTR              ; the quick way: the name written without spaces
+        ldaa 0,x
+        cmpa #'A
+        blo .slow
+        cmpa #'Z
+        bhi .slow
+        staa VARNAM
+        clr VARSTR
+        clrb
+        inx
+        ldaa 0,x
+        cmpa #'0
+        blo .q3
+        cmpa #'9
+        bls .q1
+        cmpa #'A
+        blo .q3
+        cmpa #'Z
+        bhi .q3
+.q1     tab                     ; the second character; the others do not count
+.q2     inx
+        ldaa 0,x
+        cmpa #'0
+        blo .q3
+        cmpa #'9
+        bls .q2
+        cmpa #'A
+        blo .q3
+        cmpa #'Z
+        bls .q2
+.q3     cmpa #$20
+        bne .q5
+        stx T0                  ; spaces: a name going on after them is
+.q4     inx                     ; read the careful way (A B is AB)
+        ldaa 0,x
+        cmpa #$20
+        beq .q4
+        cmpa #'0
+        blo .q5
+        cmpa #'9
+        bls .slow
+        cmpa #'A
+        blo .q5
+        cmpa #'Z
+        bls .slow
+.q5     stab VARNAM+1
+        stx TXTPTR
+        bra .type
+        ENDIF
+.slow   jsr chrgot
         jsr isletter
         bcc .syn
         staa VARNAM
