@@ -119,6 +119,12 @@ expr    SUBROUTINE
 .rdone  pshb                    ; the mask
 .left   tst VALTYP              ; the left operand
         bmi .lstr
+        IFNCONST BASIC8K
+        jsr quickr              ; a constant or a variable alone on the right?
+        bcc .push
+        jmp .quick
+.push
+        ENDIF
         ldaa FACS
         psha
         ldd FACM+2
@@ -221,9 +227,144 @@ expr    SUBROUTINE
 .again  ldx TXTPTR              ; the character after the right operand
         ldaa 0,x
         jmp .loop
+        IFNCONST BASIC8K
+.quick  pula                    ; the operator; the left operand in the FAC,
+        cmpa #'+                ; the right one in the ARG
+        bne .k1
+        jsr fp_add
+        bra .again
+.k1     cmpa #'*
+        bne .k2
+        jsr fp_mul
+        bra .again
+.k2     cmpa #'-
+        bne .k3
+        jsr fp_sub
+        jsr fp_neg
+        bra .again
+.k3     cmpa #8
+        bhs .k4
+        psha                    ; a relation: the comparison turned round
+        jsr fp_cmp
+        negb
+        jmp .truth
+.k4     psha                    ; the others in the usual order
+        jsr fp_swap
+        pula
+        jmp .o0
+        ENDIF
 .tm     jmp err_tm
 
         IFNCONST BASIC8K
+; When the right operand at TXTPTR is a constant or a simple numeric
+; variable with no tighter operator after it (TB4: the precedence of the
+; operator before it): the operand in the ARG, TXTPTR past it, C set. Else
+; C clear and TXTPTR unchanged.
+quickr  SUBROUTINE
+        ldx TXTPTR
+        ldaa 0,x
+        cmpa #3
+        bne .name
+        stx T0
+        ldab #6
+        abx
+.sp     ldab 0,x
+        cmpb #$20
+        bne .c2
+        inx
+        bra .sp
+.c2     stx T1
+        jsr precof
+        cmpb TB4
+        bhi .no
+        ldx T0
+        inx
+.take   jsr fp_lda
+        ldx T1
+        stx TXTPTR
+        sec
+        rts
+.no     clc
+        rts
+
+.name   cmpa #'A
+        blo .no
+        cmpa #'Z
+        bhi .no
+        staa VARNAM
+        clrb
+        inx
+        ldaa 0,x
+        cmpa #'0
+        blo .n3
+        cmpa #'9
+        bls .n1
+        cmpa #'A
+        blo .n3
+        cmpa #'Z
+        bhi .n3
+.n1     tab                     ; the second character; the others do not count
+.n2     inx
+        ldaa 0,x
+        cmpa #'0
+        blo .n3
+        cmpa #'9
+        bls .n2
+        cmpa #'A
+        blo .n3
+        cmpa #'Z
+        bls .n2
+.n3     cmpa #$20
+        bne .n5
+.n4     inx                     ; spaces: the name must not go on after them
+        ldaa 0,x
+        cmpa #$20
+        beq .n4
+        cmpa #'0
+        blo .n5
+        cmpa #'9
+        bls .no
+        cmpa #'A
+        blo .n5
+        cmpa #'Z
+        bls .no
+.n5     cmpa #'$
+        beq .no
+        cmpa #'(
+        beq .no
+        stab VARNAM+1
+        stx T1
+        tab
+        jsr precof
+        cmpb TB4
+        bhi .no
+        clr VARSTR
+        clr SUBFLG
+        jsr findcr
+        ldx VARPTR
+        bra .take
+; B := the precedence of the character B as an operator, 0 when none. X kept.
+precof  SUBROUTINE
+        cmpb #TK_AND
+        beq .and
+        cmpb #TK_OR
+        beq .or
+        subb #'*
+        cmpb #'^-'*
+        bhi .none
+        pshx
+        ldx #prectab
+        abx
+        ldab 0,x
+        pulx
+        rts
+.none   clrb
+        rts
+.and    ldab #2
+        rts
+.or     ldab #1
+        rts
+
 ; The precedence of the characters '*' to '^' (0: not an operator).
 prectab dc.b 6,5,0,5,0,6                ; * + , - . /
         dc.b 0,0,0,0,0,0,0,0,0,0        ; 0-9
