@@ -39,15 +39,4 @@ std::string windows1252FromUtf16(std::u16string_view text) {
     return bytes;
 }
 
-std::string clipboardTextToMachine(std::u16string_view text) {
-    const std::string converted = windows1252FromUtf16(text);
-    std::string bytes;
-    bytes.reserve(converted.size() + converted.size() / 16);
-    for (std::size_t i = 0; i < converted.size(); ++i) {
-        if (converted[i] == '\n' && (i == 0 || converted[i - 1] != '\r')) bytes.push_back('\r');
-        bytes.push_back(converted[i]);
-    }
-    return bytes;
-}
-
 }  // namespace zan

@@ -13,11 +13,4 @@ namespace zan {
 // page, a surrogate pair among them, becomes '?'; so does a lone surrogate.
 std::string windows1252FromUtf16(std::u16string_view text);
 
-// Clipboard text to the bytes the keyboard simulation types: converted as
-// above, and every line feed that does not follow a carriage return gets one
-// in front of it, so that a text copied on a host whose lines end with a lone
-// line feed still types one line per line (the simulation skips line feeds
-// and ends a line at each carriage return).
-std::string clipboardTextToMachine(std::u16string_view text);
-
 }  // namespace zan

@@ -12,19 +12,29 @@ namespace zan {
 namespace {
 
 constexpr std::uint8_t kCarriageReturn = 0x0D;
+constexpr std::uint8_t kLineFeed = 0x0A;
 
-// Control bytes other than the carriage return are not typed (line feeds,
-// tabs ...): a CR LF text types each line once.
+// Control bytes other than the carriage return are not typed (tabs, the line
+// feed of a CR LF ...).
 bool skipped(std::uint8_t c) { return c != 0 && c < 0x20 && c != kCarriageReturn; }
 
-// Stores the text with its final zero; zero bytes inside it become spaces so
-// that only the final one ends it.
+// Stores the text with its final zero. Zero bytes inside it become spaces so
+// that only the final one ends it. A line feed that does not follow a
+// carriage return becomes one: lines ended by CR LF, by LF alone (files and
+// the clipboard on most hosts) or by CR alone are all typed line by line,
+// and the line feed of a CR LF is skipped, so each line is entered once.
 void setText(KeyboardSimulation& sim, const std::uint8_t* bytes, std::size_t size) {
-    sim.simulationText.assign(bytes, bytes + size);
-    for (std::uint8_t& c : sim.simulationText) {
-        if (c == 0) c = 0x20;
+    sim.simulationText.resize(size + 1);
+    std::uint8_t previous = 0;
+    for (std::size_t i = 0; i < size; ++i) {
+        const std::uint8_t c = bytes[i];
+        std::uint8_t& out = sim.simulationText[i];
+        if (c == 0) out = 0x20;
+        else if (c == kLineFeed && previous != kCarriageReturn) out = kCarriageReturn;
+        else out = c;
+        previous = c;
     }
-    sim.simulationText.push_back(0);
+    sim.simulationText[size] = 0;
     sim.readIndex = 0;
 }
 

@@ -73,12 +73,13 @@ enum class SimulationStepResult {
 void stopSimulation(KeyboardSimulation& sim);
 
 // Replaces any text being typed by the bytes of the file simulationFilePath
-// (zero bytes typed as spaces) and makes a step due. Returns false, with no
-// text, when the file cannot be opened or read (the next step then goes idle).
+// (zero bytes typed as spaces, a line feed not after a carriage return typed
+// as one) and makes a step due. Returns false, with no text, when the file
+// cannot be opened or read (the next step then goes idle).
 bool startSimulationWithFile(KeyboardSimulation& sim, const std::string& path);
 
-// The same with a text given by the caller, such as the clipboard's. Returns
-// false, with no text, when it is empty.
+// The same with a text given by the caller, such as the clipboard's or the
+// runner's. Returns false, with no text, when it is empty.
 bool startSimulationWithText(KeyboardSimulation& sim, std::string_view text);
 
 // One typing step: up to charactersPerStep characters, never past a carriage

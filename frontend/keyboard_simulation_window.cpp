@@ -136,10 +136,11 @@ void KeyboardSimulationWindow::simulateWithClipboard() {
         window_.showBox(box);
     }
     // Nothing readable types nothing, and stops a text still being typed.
+    // Its lines may end with CR LF, LF or CR: the typing takes each as a line.
     const QString content = text.value_or(QString());
     const std::string bytes =
-        clipboardTextToMachine(std::u16string_view(reinterpret_cast<const char16_t*>(content.utf16()),
-                                                   static_cast<std::size_t>(content.size())));
+        windows1252FromUtf16(std::u16string_view(reinterpret_cast<const char16_t*>(content.utf16()),
+                                                 static_cast<std::size_t>(content.size())));
     window_.emulator().typeText(bytes, charactersPerStep_);
 }
 

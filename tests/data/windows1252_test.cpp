@@ -30,16 +30,5 @@ TEST(Windows1252, ConvertsEachCharacterToOneByte) {
     for (const ConversionCase& c : kConversions) EXPECT_EQ(windows1252FromUtf16(c.in), c.out) << c.what;
 }
 
-TEST(Windows1252, ClipboardLinesEndWithCarriageReturns) {
-    const ConversionCase cases[] = {
-        {"lone line feeds", u"10 A=1\n20 END\n", "10 A=1\r\n20 END\r\n"},
-        {"CR LF kept", u"10 A=1\r\n20 END", "10 A=1\r\n20 END"},
-        {"leading and doubled line feeds", u"\n\nX", "\r\n\r\nX"},
-        {"lone CR kept", u"A\rB", "A\rB"},
-        {"converted and cut at the zero", std::u16string(u"é\n") + char16_t(0) + u"\n", "\xE9\r\n"},
-    };
-    for (const ConversionCase& c : cases) EXPECT_EQ(clipboardTextToMachine(c.in), c.out) << c.what;
-}
-
 }  // namespace
 }  // namespace zan

@@ -67,7 +67,7 @@ TEST(TranslateSimulatedByte, SmallLettersAndSignsMoveUp) {
 }
 
 TEST_F(SimulationText, TypesEachLineOnceAndSkipsControlBytes) {
-    startSimulationWithText(sim, "print a\r\nAB\tC\x01\x1f\x7f\n\xe9\r");
+    startSimulationWithText(sim, "print a\r\nAB\tC\x01\x1f\x7f\xe9\r");
     const std::vector<std::uint8_t> want = {0xD0, 0xD2, 0xC9, 0xCE, 0xD4, 0x20, 0xC1, 0x0D,
                                             0x41, 0x42, 0x43, 0x7F, 0xE9, 0x0D};
     EXPECT_EQ(typeByKeys(), want);
@@ -78,8 +78,9 @@ TEST_F(SimulationText, TypesEachLineOnceAndSkipsControlBytes) {
 TEST_F(SimulationText, EveryByteValueIncludingZero) {
     std::string all;
     for (int c = 0; c < 256; ++c) all.push_back(char(c));
-    std::vector<std::uint8_t> want = {0x20};  // the zero byte is typed as a space
-    want.push_back(0x0D);
+    // The zero byte is typed as a space, the line feed (after a tab) and the
+    // carriage return each as a carriage return.
+    std::vector<std::uint8_t> want = {0x20, 0x0D, 0x0D};
     for (int c = 0x20; c < 256; ++c) want.push_back(translateSimulatedByte(std::uint8_t(c)));
 
     ASSERT_TRUE(startSimulationWithText(sim, all));
@@ -107,13 +108,39 @@ TEST_F(SimulationText, StepsEndAtFortyCharactersOrACarriageReturn) {
     EXPECT_EQ(host.presents, 4) << "one present per step, none when the text ends";
 }
 
-TEST_F(SimulationText, LineFeedsOnlyMakeOneLongLine) {
+TEST_F(SimulationText, EveryKindOfLineEndTypesOneLinePerLine) {
+    const struct {
+        const char* what;
+        std::string text;
+        std::string typed;
+    } cases[] = {
+        {"CR LF", "10 A\r\n20 B\r\n", "10 A\r20 B\r"},
+        {"LF only", "10 A\n20 B\n", "10 A\r20 B\r"},
+        {"CR only", "10 A\r20 B\r", "10 A\r20 B\r"},
+        {"mixed", "10 A\r\n20 B\n30 C\r40 D", "10 A\r20 B\r30 C\r40 D"},
+        {"LF LF gives an empty line", "A\n\nB", "A\r\rB"},
+        {"CR LF LF gives an empty line", "A\r\n\nB", "A\r\rB"},
+        {"CR CR LF gives an empty line", "A\r\r\nB", "A\r\rB"},
+        {"a leading LF", "\nA", "\rA"},
+        {"a LF after a zero byte", std::string("A\0\nB", 4), "A \rB"},
+    };
+    for (const auto& c : cases) {
+        const std::vector<std::uint8_t> want(c.typed.begin(), c.typed.end());
+        ASSERT_TRUE(startSimulationWithText(sim, c.text)) << c.what;
+        EXPECT_EQ(typeByKeys(), want) << c.what << " (text)";
+        ASSERT_TRUE(startSimulationWithFile(sim, writeFile("lines.txt", c.text))) << c.what;
+        EXPECT_EQ(typeByKeys(), want) << c.what << " (file)";
+    }
+}
+
+TEST_F(SimulationText, LineFeedsOnlyEndAStepAtEachLine) {
     std::string text;
     for (int i = 0; i < 10; ++i) text += "ABCDE\n";
     startSimulationWithText(sim, text);
-    EXPECT_EQ(simulationStep(sim, *m), SimulationStepResult::Typed);
-    EXPECT_EQ(sim.readIndex, 47u) << "forty characters across seven line feeds";
-    EXPECT_EQ(simulationStep(sim, *m), SimulationStepResult::Finished);
+    std::vector<std::size_t> indexAfterStep;
+    while (simulationStep(sim, *m) != SimulationStepResult::Finished) indexAfterStep.push_back(sim.readIndex);
+    const std::vector<std::size_t> want = {6, 12, 18, 24, 30, 36, 42, 48, 54, 60};
+    EXPECT_EQ(indexAfterStep, want) << "each line and its carriage return in a step of its own";
 }
 
 TEST_F(SimulationText, WithoutKeyLoopTheProcessorDoesNotRun) {

@@ -55,9 +55,9 @@ int hexDigit(char c) {
     return -1;
 }
 
-// --type-text TEXT, with \r \\ and \xHH. The keyboard simulation types no
-// control character but the carriage return, so any other one is refused
-// rather than dropped without a word.
+// --type-text TEXT, with \r \n \\ and \xHH. The keyboard simulation types
+// no control character but the line ends (a carriage return, a line feed,
+// or both), so any other one is refused rather than dropped without a word.
 Checked checkTypeText(std::string_view value, Plan& p) {
     std::string text;
     for (std::size_t i = 0; i < value.size(); ++i) {
@@ -66,6 +66,7 @@ Checked checkTypeText(std::string_view value, Plan& p) {
             if (++i >= value.size()) return Checked::refuse("the text ends with a lone backslash (write \\\\ for one)");
             switch (value[i]) {
                 case 'r': c = '\r'; break;
+                case 'n': c = '\n'; break;
                 case '\\': c = '\\'; break;
                 case 'x': {
                     const int hi = i + 1 < value.size() ? hexDigit(value[i + 1]) : -1;
@@ -75,20 +76,18 @@ Checked checkTypeText(std::string_view value, Plan& p) {
                     i += 2;
                     break;
                 }
-                case 'n':
                 case 't':
-                    return Checked::refuse(std::string("\\") + value[i] +
-                                           " cannot be typed: the machine's keyboard has no such key (end a line with \\r)");
+                    return Checked::refuse("\\t cannot be typed: the machine's keyboard has no such key");
                 default:
-                    return Checked::refuse(std::string("unknown escape \\") + value[i] + " (use \\r \\\\ or \\xHH)");
+                    return Checked::refuse(std::string("unknown escape \\") + value[i] + " (use \\r \\n \\\\ or \\xHH)");
             }
         }
         const auto byte = static_cast<unsigned char>(c);
-        if (byte < 0x20 && byte != '\r') {
+        if (byte < 0x20 && byte != '\r' && byte != '\n') {
             char code[8];
             std::snprintf(code, sizeof code, "%02x", byte);
             return Checked::refuse(std::string("control character ") + code +
-                                   " cannot be typed: only \\r (carriage return) is");
+                                   " cannot be typed: only the line ends \\r and \\n are");
         }
         text += c;
     }
@@ -245,7 +244,7 @@ std::vector<OptionSpec> deviceOptions() {
         {"--transcript", "FILE", "write every byte sent to the screen to FILE (replaced)", false, optTranscript},
         {"--language", "fr|en", "language of the machine's warnings (default en)", false, optLanguage},
         {"--type", "FILE", "type a text file into the machine, as the keyboard simulation does", true, checkType},
-        {"--type-text", "TEXT", "type TEXT (understands \\r \\\\ \\xHH; \\r ends a line)", true, checkTypeText},
+        {"--type-text", "TEXT", "type TEXT (understands \\r \\n \\\\ \\xHH; \\r, \\n or both end a line)", true, checkTypeText},
         {"--idle", nullptr, "run until the firmware waits for a key", true, checkIdle},
         {"--key", "NAME[+MOD...]", "press a host key; MOD is shift, rctrl or lctrl", true, checkKey},
         {"--break", nullptr, "the Backspace key: raise the interrupt through 0xFFF8", true, checkBreak},

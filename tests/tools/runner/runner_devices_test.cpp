@@ -57,6 +57,19 @@ TEST(RunnerDevices, TypingReachesTheFirmwareKeyLoop) {
     EXPECT_NE(r.out.find("\ncZx y\n"), std::string::npos) << r.out;
 }
 
+TEST(RunnerDevices, EveryKindOfLineEndIsTypedAsOne) {
+    ScratchDir dir;
+    dir.write("key.rom", romFile(KeyLoopRom(k14kSync)));
+    dir.write("lines.txt", "E\nF\r\nG\rH\n");
+    auto r = runTool({"--rom", "key.rom", "--idle", "--type-text", "A\\nB\\r\\nC\\x0a\\nD", "--idle", "--type",
+                      "lines.txt", "--idle", "--dump", "1000:10"},
+                     dir);
+    ASSERT_EQ(r.status, 0) << r.err;
+    // LF alone, CR LF and CR each end a line once; LF LF leaves an empty one.
+    EXPECT_NE(r.out.find("1000\t41\t0d\t42\t0d\t43\t0d\t0d\t44\t45\t0d\t46\t0d\t47\t0d\t48\t0d"), std::string::npos)
+        << r.out;
+}
+
 TEST(RunnerDevices, TypingAndIdleAreBounded) {
     ScratchDir dir;
     dir.write("stuck.rom", romFile(KeyLoopRom(k14kSync, false, true)));
@@ -171,10 +184,9 @@ TEST(RunnerDevices, RefusedDeviceOptions) {
         {{"--type-text", "bad\\q"}, "\\q"},
         {{"--type-text", "bad\\x4"}, "\\x"},
         {{"--basic", "none", "--idle"}, "--idle"},
-        {{"--type-text", "a\\nb"}, "\\n cannot be typed"},
         {{"--type-text", "a\\tb"}, "\\t cannot be typed"},
         {{"--type-text", "a\tb"}, "control character 09"},
-        {{"--type-text", "a\\x0Ab"}, "control character 0a"},
+        {{"--type-text", "a\\x0Bb"}, "control character 0b"},
         // zeros walk PC onto the key loop's address: that is no firmware waiting
         {{"--rom", "zeros.rom", "--idle"}, "all zeros"},
         {{"--rom", "zeros.rom", "--basic", "8k", "--type-text", "A"}, "all zeros"},
