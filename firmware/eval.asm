@@ -449,8 +449,11 @@ atom    SUBROUTINE
         clr VALTYP
         jsr chrgot
 ; The same with A = the character at TXTPTR, X = TXTPTR, VALTYP clear.
-atomx   cmpa #3               ; (the 8K BASIC writes none, but reads them)
+atomx
+        IFNCONST BASIC8K
+        cmpa #3
         beq .pk
+        ENDIF
         cmpa #1
         beq .int
         cmpa #2
@@ -473,12 +476,14 @@ atomx   cmpa #3               ; (the 8K BASIC writes none, but reads them)
         ldaa #$FF
         staa VALTYP
         rts
+        IFNCONST BASIC8K
 .pk     inx                     ; a packed constant
         jsr fp_ld
         ldx TXTPTR
         ldab #6
         abx
         jmp chrglp
+        ENDIF
 .int    ldd 1,x
         jsr fp_u16
         jmp skipnum

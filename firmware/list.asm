@@ -97,8 +97,10 @@ lstbody SUBROUTINE
         beq .int
         cmpa #2
         beq .flt
+        IFNCONST BASIC8K
         cmpa #3
         beq .pk
+        ENDIF
         tsta
         bmi .kw
 .raw    jsr outch
@@ -118,6 +120,7 @@ lstbody SUBROUTINE
         inx
         inx
         bra .c
+        IFNCONST BASIC8K
 .pk     stx LSTTP             ; a packed whole number, written back
         inx
         jsr fp_ld
@@ -127,6 +130,7 @@ lstbody SUBROUTINE
         ldab #6
         abx
         bra .c
+        ENDIF
 .flt    ldab 6,x
         pshb
         ldab #7

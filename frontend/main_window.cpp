@@ -87,7 +87,10 @@ bool MainWindow::initDisplay() {
     return true;
 }
 
-void MainWindow::timerTick() { emulator_.tick(); }
+void MainWindow::timerTick() {
+    typePendingKey();
+    emulator_.tick();
+}
 
 bool MainWindow::tickRunning() const { return timer_ && timer_->isActive(); }
 

@@ -17,8 +17,10 @@
 #include <QMainWindow>
 #include <QPointer>
 #include <QString>
+#include <deque>
 #include <map>
 #include <optional>
+#include <utility>
 
 #include "core/hooks.h"
 #include "frontend/file_selection.h"
@@ -165,6 +167,8 @@ private:
     void shutDown();
     void keyPressed(QKeyEvent* event);
     void keyReleased(QKeyEvent* event);
+    void typeHostKey(int hostKey, int modifier, bool autoRepeat);
+    void typePendingKey();
     void postClose();
 
     Emulator& emulator_;
@@ -183,6 +187,9 @@ private:
     std::map<int, QAction*> actions_;
     QTimer* timer_ = nullptr;
     ModifierTracker modifiers_;
+    // Keys pressed while the machine had not yet read the one before, each
+    // with its modifier index, oldest first.
+    std::deque<std::pair<int, int>> pendingKeys_;
     BoxAnswerer boxAnswerer_;
     FileChooser fileChooser_;
 };

@@ -5,6 +5,7 @@
 
 #include "core/machine_state.h"
 #include "frontend/display_widget.h"
+#include "machine_window_fixture.h"
 #include "window_fixture.h"
 
 using namespace zan;
@@ -17,6 +18,10 @@ constexpr quint32 kControlL = 0xffe3;
 constexpr quint32 kControlR = 0xffe4;
 
 struct Keys {
+    // The ports come up all ones, which reads as a key waiting until the
+    // firmware takes it: no key is waiting here to begin with.
+    explicit Keys(WindowFixture& window) : f(window) { takeKey(); }
+
     WindowFixture& f;
 
     void send(QEvent::Type type, int key, quint32 scan, quint32 virtualKey, Qt::KeyboardModifiers mods,
@@ -55,6 +60,8 @@ private slots:
     void altCombinationsAndF10NeverReachTheMachine();
     void autoRepeatRepeatsTheKey();
     void modifiersAloneLeaveAWaitingKey();
+    void keysPressedBetweenTwoTicksAreAllTyped();
+    void typingAheadIsBoundedAndHeldKeysDoNotRunOn();
     void tabStaysInTheWindow();
     void specialKeys();
 };
@@ -162,9 +169,52 @@ void MainWindowKeysTest::modifiersAloneLeaveAWaitingKey() {
     keys.send(QEvent::KeyPress, Qt::Key_AltGr, 108, 0xfe03, {});
     keys.send(QEvent::KeyPress, Qt::Key_CapsLock, 66, 0xffe5, {});
     QCOMPARE(keys.waiting(), 0x41);
-    // Any other key takes the waiting key's place, even one that gives nothing.
-    keys.press(Qt::Key_F1, 59 + kX);
-    QCOMPARE(keys.waiting(), -1);
+}
+
+namespace {
+
+// A key press on the display of a window on the key-loop firmware, which
+// stores every key it reads.
+void pressOn(MachineWindowFixture& f, int key, quint32 scan, bool repeat = false) {
+    QKeyEvent event(QEvent::KeyPress, key, {}, scan, 0, 0, QString(), repeat);
+    QCoreApplication::sendEvent(f.window->display(), &event);
+}
+
+}  // namespace
+
+void MainWindowKeysTest::keysPressedBetweenTwoTicksAreAllTyped() {
+    MachineWindowFixture f;
+    f.open();
+    const MachineState& m = f.emulator->machine();
+    QVERIFY(f.tickUntil([&] { return m.X == kKeyBuffer; }));
+    // A quick typist: four keys before the firmware runs again.
+    pressOn(f, Qt::Key_A, 16 + kX);
+    pressOn(f, Qt::Key_B, 48 + kX);
+    pressOn(f, Qt::Key_C, 46 + kX);
+    pressOn(f, Qt::Key_Return, 28 + kX);
+    QVERIFY(f.tickUntil([&] { return keysReceived(m).size() >= 4; }, 10));
+    QCOMPARE(keysReceived(m), (std::vector<std::uint8_t>{0x41, 0x42, 0x43, 0x0D}));
+}
+
+void MainWindowKeysTest::typingAheadIsBoundedAndHeldKeysDoNotRunOn() {
+    MachineWindowFixture f;
+    f.open();
+    const MachineState& m = f.emulator->machine();
+    QVERIFY(f.tickUntil([&] { return m.X == kKeyBuffer; }));
+    // A held key repeats while the first press still waits: it types once.
+    pressOn(f, Qt::Key_Z, 17 + kX);
+    for (int i = 0; i < 10; ++i) pressOn(f, Qt::Key_Z, 17 + kX, /*repeat=*/true);
+    for (int i = 0; i < 5; ++i) f.window->timerTick();
+    QCOMPARE(keysReceived(m), (std::vector<std::uint8_t>{0x5A}));
+    // While the machine is paused nothing is read: one key waits, 64 more
+    // are kept, the rest are dropped.
+    f.window->setPause(true);
+    for (int i = 0; i < 100; ++i) pressOn(f, Qt::Key_A, 16 + kX);
+    for (int i = 0; i < 5; ++i) f.window->timerTick();
+    QCOMPARE(keysReceived(m).size(), std::size_t(1));
+    f.window->setPause(false);
+    for (int i = 0; i < 100; ++i) f.window->timerTick();
+    QCOMPARE(keysReceived(m).size(), std::size_t(1 + 1 + 64));
 }
 
 void MainWindowKeysTest::tabStaysInTheWindow() {
@@ -173,11 +223,12 @@ void MainWindowKeysTest::tabStaysInTheWindow() {
     f.window->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(f.window.get()));
     QCOMPARE(QApplication::focusWidget(), f.window->display());
+    Keys keys{f};
     QTest::keyClick(f.window->display(), Qt::Key_Tab);
     QCOMPARE(QApplication::focusWidget(), f.window->display());
     QTest::keyClick(f.window->display(), Qt::Key_Backtab, Qt::ShiftModifier);
     QCOMPARE(QApplication::focusWidget(), f.window->display());
-    QCOMPARE(Keys{f}.waiting(), 0x7F);
+    QCOMPARE(keys.waiting(), 0x7F);
 }
 
 void MainWindowKeysTest::specialKeys() {
