@@ -772,13 +772,10 @@ next    SUBROUTINE
         ldab #3
         abx
         jsr fp_lda
-        jsr fp_add              ; variable + step
+        jsr fp_add              ; variable + step (rounded: as it is stored)
         ldx T4
         ldx 1,x
         jsr fp_st
-        ldx T4
-        ldx 1,x
-        jsr fp_ld               ; the value as stored
         ldx T4
         ldab #8
         abx
