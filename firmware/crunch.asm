@@ -547,10 +547,14 @@ clearv  SUBROUTINE
         inx
         cpx #ARYHASH
         bne .l
-.a      ldaa #$FF               ; no arrays
-        staa 0,x
+.a      ldaa #$FF               ; no arrays (and on the 14K, through the
+        staa 0,x                ; temporaries, an empty line cache)
         inx
+        IFCONST BASIC8K
         cpx #HASHEND
+        ELSE
+        cpx #LNCEND
+        ENDIF
         bne .a
         clr TEMPPT
         ldx #0

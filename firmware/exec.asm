@@ -331,6 +331,22 @@ goto    cmpa #1
 ; Continues at line T0: the search starts at the next line when the target
 ; lies ahead.
 goto1   SUBROUTINE
+        IFNCONST BASIC8K
+        ldab T0+1               ; the cache entry of this line number
+        andb #15
+        aslb
+        aslb
+        ldx #LNCACHE
+        abx
+        stx T1
+        ldd 0,x
+        subd T0
+        bne .miss
+        ldx 2,x
+        stx TXTPTR
+        rts
+.miss
+        ENDIF
         ldx #PROGST
         ldd CURLIN
         subd T0
@@ -342,6 +358,13 @@ goto1   SUBROUTINE
         bcc .ul
         dex
         stx TXTPTR
+        IFNCONST BASIC8K
+        ldx T1                  ; remembered until the program changes
+        ldd T0
+        std 0,x
+        ldd TXTPTR
+        std 2,x
+        ENDIF
         rts
 .ul     jmp err_ul
 gosyn   jmp err_syn
