@@ -449,11 +449,8 @@ atom    SUBROUTINE
         clr VALTYP
         jsr chrgot
 ; The same with A = the character at TXTPTR, X = TXTPTR, VALTYP clear.
-atomx
-        IFNCONST BASIC8K
-        cmpa #3
+atomx   cmpa #3               ; (the 8K BASIC writes none, but reads them)
         beq .pk
-        ENDIF
         cmpa #1
         beq .int
         cmpa #2
@@ -476,14 +473,12 @@ atomx
         ldaa #$FF
         staa VALTYP
         rts
-        IFNCONST BASIC8K
 .pk     inx                     ; a packed constant
         jsr fp_ld
         ldx TXTPTR
         ldab #6
         abx
         jmp chrglp
-        ENDIF
 .int    ldd 1,x
         jsr fp_u16
         jmp skipnum

@@ -490,10 +490,8 @@ skipst  SUBROUTINE
         beq .int
         cmpa #2
         beq .flt
-        IFNCONST BASIC8K
         cmpa #3
         beq .pk
-        ENDIF
         cmpa #TK_REM
         beq .rem
         cmpa #TK_DATA
@@ -505,11 +503,9 @@ skipst  SUBROUTINE
         inx
         inx
         bra .l
-        IFNCONST BASIC8K
 .pk     ldab #6
         abx
         bra .l
-        ENDIF
 .flt    ldab 6,x
         abx
         ldab #7

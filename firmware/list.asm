@@ -97,10 +97,8 @@ lstbody SUBROUTINE
         beq .int
         cmpa #2
         beq .flt
-        IFNCONST BASIC8K
         cmpa #3
         beq .pk
-        ENDIF
         tsta
         bmi .kw
 .raw    jsr outch
@@ -120,7 +118,6 @@ lstbody SUBROUTINE
         inx
         inx
         bra .c
-        IFNCONST BASIC8K
 .pk     stx LSTTP             ; a packed whole number, written back
         inx
         jsr fp_ld
@@ -130,7 +127,6 @@ lstbody SUBROUTINE
         ldab #6
         abx
         bra .c
-        ENDIF
 .flt    ldab 6,x
         pshb
         ldab #7

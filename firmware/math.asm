@@ -20,6 +20,7 @@ ARGE    equ $48
 ARGM    equ $49
 ARGS    equ $4D
 ARGX    equ $4E
+FPDM    equ $4F         ; $81 while fp_div divides (33 bits), else 0
 
 FPT     equ $50         ; scratch, free between calls
 FPPR    equ $50         ; product bytes, 6 (multiply)
@@ -457,16 +458,73 @@ fp_mulc SUBROUTINE
         jmp err_ov
 .under  jmp fp_zero
 
-; FAC := ARG / FAC
+; FAC := ARG / FAC. A divisor that is a power of two only moves the
+; exponent. Otherwise the rounding looks at one bit below the mantissa
+; only, so the quotient stops there: its first byte gets one bit
+; (FPDM = $81) and the 33 bits are moved into place at the end.
 fp_div  SUBROUTINE
-        bsr fp_divc
+        IFCONST BASIC8K
+        bsr fp_divc             ; (the 8K BASIC: no room for the quick ways)
         jmp fp_round
+        ELSE
+        ldaa FACE
+        beq .long               ; (the division reports it)
+        ldd FACM
+        subd #$8000
+        bne .long
+        ldd FACM+2
+        bne .long
+        ldaa ARGE
+        beq .long
+        clra                    ; exponent = ARGE - FACE + 129
+        ldab ARGE
+        addd #129
+        subb FACE
+        sbca #0
+        tsta
+        bne .long               ; out of range: as the division says
+        tstb
+        beq .long
+        stab FACE
+        ldaa FACS
+        eora ARGS
+        staa FACS
+        ldd ARGM
+        std FACM
+        ldd ARGM+2
+        std FACM+2
+        clr FACX
+        rts
+.long   ldaa #$81
+        staa FPDM
+        bsr fp_divb
+        clr FPDM
+        ldaa FACE
+        beq .r
+        ldaa FPQ                ; the first bit, then 32 more
+        lsra
+        ldd FPQ+1
+        rora
+        rorb
+        std FACM
+        ldd FPQ+3
+        rora
+        rorb
+        std FACM+2
+        ldaa #0
+        rora
+        staa FACX
+.r      jmp fp_round
+        ENDIF
 
 ; The same, leaving 40 bits unrounded. Restoring division, one quotient bit
 ; per pass; the remainder lives in ARGM (high word also in D).
 fp_divc SUBROUTINE
+        clr FPDM
+fp_divb
         ldaa FACE
         bne .nz
+        clr FPDM
         jmp err_dz
 .nz     ldaa ARGE
         bne .go
@@ -497,23 +555,14 @@ fp_divc SUBROUTINE
         bne .expok
 .zero   jmp fp_zero
 .range  bmi .zero
+        clr FPDM
         jmp err_ov
 .expok  stab FACE
-        ldd FACM                ; a power of two: the dividend's mantissa
-        subd #$8000
-        bne .long
-        ldd FACM+2
-        bne .long
-        ldd ARGM
-        std FACM
-        ldd ARGM+2
-        std FACM+2
-        clr FACX
-        rts
-.long   ldx #FPQ
+        ldx #FPQ
         stx FPDP
         ldab FPDQ
-        ldaa #1
+        ldaa FPDM               ; the first byte's marker bit: 8 bits or 1
+        eora #1
         staa FPDQ
         tstb
         bne .below

@@ -31,7 +31,7 @@ namespace fs = std::filesystem;
 constexpr std::uint64_t kBound = 2'000'000'000;  // cycles: a program that never ends
 
 // Seconds at 1 MHz, BM1 to BM8 (0: no figure).
-constexpr double kMicrosoft6800[8] = {1.04, 6.94, 13.19, 14.39, 15.69, 23.84, 34.79, 67.60};
+constexpr double kFloat6800[8] = {1.04, 6.94, 13.19, 14.39, 15.69, 23.84, 34.79, 67.60};
 constexpr double kIntegerBasic[8] = {1.3, 3.1, 7.2, 7.2, 8.8, 18.5, 28.0, 0};
 
 struct Options {
@@ -240,7 +240,7 @@ int main(int argc, char** argv) {
     }
     std::printf("%s BASIC, %s RAM: emulated seconds at 1000 kHz\n", options->variant ? "14K" : "8K",
                 options->ram ? "32K" : "16K");
-    std::printf("%-10s %9s %12s %12s\n", "program", "ours", "MS 6800", "integer");
+    std::printf("%-10s %9s %12s %12s\n", "program", "ours", "6800 1976", "integer");
     int status = 0;
     for (std::size_t i = 0; i < options->files.size(); ++i) {
         const fs::path& file = options->files[i];
@@ -261,7 +261,7 @@ int main(int argc, char** argv) {
         // The reference figures belong to BM1 .. BM8 only.
         int bm = 0;
         if (name.size() == 3 && name.rfind("bm", 0) == 0 && name[2] >= '1' && name[2] <= '8') bm = name[2] - '0';
-        std::printf("%-10s %9.2f %12s %12s\n", name.c_str(), r.seconds, bm ? figure(kMicrosoft6800[bm - 1]).c_str() : "-",
+        std::printf("%-10s %9.2f %12s %12s\n", name.c_str(), r.seconds, bm ? figure(kFloat6800[bm - 1]).c_str() : "-",
                     bm ? figure(kIntegerBasic[bm - 1]).c_str() : "-");
         if (!labels.empty()) printProfile(r, labels);
     }
