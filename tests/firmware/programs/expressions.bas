@@ -1,0 +1,8 @@
+A=7:B=2:C=-3:K=10
+PRINT A-B;B-A;A-2;2-A;A/B;B/A;A/4;4/A;A^B;B^A;A^2;2^A
+PRINT A-B*3;A/B^2;A-B-C;A/B/B;K-A+B;K*A-B*C;-K+A;-K^2
+PRINT A<B;B<A;A<=7;7<A;A=7;7=A;A<>B;A>=B+5;A+1>K-2
+PRINT NOT A=7;1+NOT 0;A AND B;K OR 5;A>B AND B>C;A*-B;A- -B
+PRINT K/2*3+4-5;K/K*K+K-K;(A+B)*(A-B);A+B*C-K/B
+A$="X":PRINT A$+"Y";"B">A$;A$<"Y";A+LEN(A$)
+PRINT 1+A$
