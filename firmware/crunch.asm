@@ -245,7 +245,10 @@ crnum   SUBROUTINE
         stx INPTR
         IFNCONST BASIC8K
         tst TB4
+        bne .ln
+        tst CRCOMP
         beq .pk
+.ln
         ENDIF
         ldaa #1                 ; a line number: $01 hi lo
         jsr emit
@@ -316,7 +319,7 @@ crnum   SUBROUTINE
         bra .cp
 .cpd    stx INPTR
         rts
-.long   jmp err_ltl
+.long   jmp crlong
 
 ; Stores A at CRPTR (keeps A, B and X).
 emit    SUBROUTINE
@@ -329,7 +332,20 @@ emit    SUBROUTINE
         stx CRPTR
         pulx
         rts
-.long   jmp err_ltl
+.long   jmp crlong
+
+; The crunched line does not fit. The 14K BASIC tries once more with its
+; constants in the short form of line numbers ($01, 3 bytes instead of 6),
+; so that every line that fits that way is taken.
+crlong  SUBROUTINE
+        IFNCONST BASIC8K
+        tst CRCOMP
+        bne .ltl
+        inc CRCOMP
+        lds #STKTOP
+        jmp recrunch
+        ENDIF
+.ltl    jmp err_ltl
 
 ; Looks for a keyword at INPTR. Found: C set, B = token, INPTR past it.
 kwmatch SUBROUTINE

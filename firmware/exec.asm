@@ -52,7 +52,10 @@ mainlp  lds #STKTOP
         staa EDITFLG
         jsr rdline
         clr EDITFLG
-        jsr crunch
+        IFNCONST BASIC8K
+        clr CRCOMP
+        ENDIF
+recrunch jsr crunch
         bcc .direct
         jsr storeln
         bra mainlp

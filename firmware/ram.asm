@@ -91,6 +91,7 @@ GCT1    equ $C3
 GCT2    equ $C5
 GCTB    equ $C7
 DISPV   equ $C8         ; statement handler being entered (2)
+CRCOMP  equ $CA         ; crunch: 1 when the line is crunched again, compact
 
 ; $E0-$FF: tape and printer
 TPWANT  equ $E0         ; SAVE, LOAD, VERIFY: the name given (5)
