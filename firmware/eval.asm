@@ -500,6 +500,8 @@ atomx   cmpa #3               ; (the 8K BASIC writes none, but reads them)
         beq .fn
         cmpa #TK_FIRSTFN
         blo .syn
+        cmpa #TK_LASTFN         ; SAVE, LOAD, VERIFY and bytes past the table
+        bhi .syn
         suba #TK_FIRSTFN
         asla
         tab
