@@ -107,6 +107,8 @@ input   SUBROUTINE
         jsr outch
         ldaa #2
         staa EDITFLG
+        tst BRKFLG              ; BREAK came while the statement ran (or a
+        bne .brk                ; REDO): stop here as if it came now
         jsr rdline
         clr EDITFLG
         ldx #LINBUF
@@ -138,8 +140,10 @@ input   SUBROUTINE
         ldx STMTPTR             ; the whole statement again
         stx TXTPTR
         jsr chrget
-        bra input
+        jmp input
 .syn    jmp err_syn
+.brk    clr EDITFLG
+        jmp brkinput
 
 msg_redo dc.b "?REDO FROM START",0
 

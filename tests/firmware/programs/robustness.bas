@@ -1,2 +1,9 @@
 ?LOAD
 PRINT 1+VERIFY
+10 DIM Q(4000):INPUT B$,D
+RUN
+1,X
+#!cycles 3000
+#!break
+#!idle
+PRINT B$;D
