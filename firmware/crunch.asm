@@ -212,6 +212,10 @@ crnum   SUBROUTINE
         ldaa 0,x
         cmpa #'0
         bne .scan
+        IFNCONST BASIC8K
+        tst TB4                 ; a line number may have leading zeros
+        bne .scan
+        ENDIF
         ldaa 1,x                ; a leading zero: written as typed
         jsr isdigit
         bcs .float
