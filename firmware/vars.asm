@@ -108,7 +108,7 @@ findcr  SUBROUTINE
         subb #'A
         aslb
         ldx #NUMHASH
-        tst VARSTR
+        ldaa VARSTR
         beq .h
         ldx #STRHASH
 .h      abx
@@ -120,10 +120,8 @@ findcr  SUBROUTINE
         bne .w
         cmpb VARNAM+1
         bne .w
-        inx
-        inx
-        inx
-        inx
+        ldab #4
+        abx
         stx VARPTR
         rts
 .none   ldab SUBFLG
@@ -355,11 +353,12 @@ array   SUBROUTINE
         stx SRC
         ldd T4                  ; index * bound
         std T1
+        beq .ix0                ; (the first subscript: nothing to multiply)
         ldx DST
         ldd 0,x
         std T2
         jsr mul16
-        ldx SRC
+.ix0    ldx SRC
         ldd 0,x                 ; the subscript must be below the bound
         ldx DST
         subd 0,x
