@@ -256,6 +256,27 @@ expr    SUBROUTINE
 .tm     jmp err_tm
 
         IFNCONST BASIC8K
+; B := the precedence of the character B as an operator, 0 when none
+; (precof written out; X is lost).
+        MAC PRECB
+        cmpb #TK_AND            ; (offsets counted in bytes: 31 in all)
+        bne *+6
+        ldab #2
+        bra *+25
+        cmpb #TK_OR
+        bne *+6
+        ldab #1
+        bra *+17
+        subb #'*
+        cmpb #'^-'*
+        bls *+5
+        clrb
+        bra *+8
+        ldx #prectab
+        abx
+        ldab 0,x
+        ENDM
+
 ; When the right operand at TXTPTR is a constant or a simple numeric
 ; variable with no tighter operator after it (TB4: the precedence of the
 ; operator before it): the operand in the ARG, TXTPTR past it, C set. Else
@@ -274,7 +295,7 @@ quickr  SUBROUTINE
         inx
         bra .sp
 .c2     stx T1
-        jsr precof
+        PRECB
         cmpb TB4
         bhi .no
         ldx T0
@@ -335,14 +356,14 @@ quickr  SUBROUTINE
         stab VARNAM+1
         stx T1
         tab
-        jsr precof
+        PRECB
         cmpb TB4
         bhi .no
         clr VARSTR
         clr SUBFLG
         jsr findcr
         ldx VARPTR
-        bra .take
+        jmp .take
 ; B := the precedence of the character B as an operator, 0 when none. X kept.
 precof  SUBROUTINE
         cmpb #TK_AND
