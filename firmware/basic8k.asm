@@ -20,9 +20,9 @@ BASIC8K equ 1
         include "list.asm"
         include "crunch.asm"    ; line entry: tokens, numbers, program storage
         include "exec.asm"      ; statement loop, errors, control statements
-        include "printer.asm"   ; the printer, PRINT #n and LIST #n
         include "keywords.asm"  ; keyword table: over $CB9D-$CB9F
 KWEND   equ .
+        include "printer.asm"   ; the printer, PRINT #n and LIST #n
         include "math.asm"      ; floating-point package
         include "mathgaps.asm"
         include "eval.asm"      ; expressions and functions

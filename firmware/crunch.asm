@@ -66,9 +66,14 @@ crunch  SUBROUTINE
         bne .1
         jmp .end
 .1      cmpa #'"
+        IFCONST BASIC8K
+        beq .string
+        ELSE
         bne .1a
         jmp .string
-.1a     jsr upcase
+.1a
+        ENDIF
+        jsr upcase
         cmpa #'?
         bne .2
         ldaa #TK_PRINT

@@ -185,6 +185,8 @@ error   SUBROUTINE
         stab ERRNUM
         lds #STKTOP
         cli
+        tst INPOV
+        bne .redo
         clr EDITFLG
         clr TEMPPT
         ldx #0
@@ -210,6 +212,11 @@ error   SUBROUTINE
         ldx #CSTOP
         stx CSP
         jmp ready
+
+.redo   clr INPOV               ; INPUT given a number too large
+        ldx #newstt
+        pshx
+        jmp inredo
 
 ; " IN nnn" when a program line is running.
 inline  SUBROUTINE

@@ -92,6 +92,7 @@ GCT2    equ $C5
 GCTB    equ $C7
 DISPV   equ $C8         ; statement handler being entered (2)
 CRCOMP  equ $CA         ; crunch: 1 when the line is crunched again, compact
+INPOV   equ $CB         ; 1 while INPUT reads a number: an overflow asks again
 
 ; $E0-$FF: tape and printer
 TPWANT  equ $E0         ; SAVE, LOAD, VERIFY: the name given (5)

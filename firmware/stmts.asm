@@ -134,7 +134,8 @@ input   SUBROUTINE
         bne .redo               ; more values than variables
         jsr chrget
         bra .var
-.redo   ldx #msg_redo
+.redo
+inredo  ldx #msg_redo
         jsr prstr
         jsr crlf
         ldx STMTPTR             ; the whole statement again
@@ -177,7 +178,11 @@ item    SUBROUTINE
         beq .num
         jsr isdigit
         bcc .bad
-.num    jsr fp_parse
+.num    tst INPFLG              ; INPUT: a number too large is asked again
+        bne .np
+        inc INPOV
+.np     jsr fp_parse
+        clr INPOV
         tst TB0
         beq .pos
         jsr fp_neg
