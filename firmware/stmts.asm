@@ -12,8 +12,12 @@ let2    ldx VARPTR
         pshx
         ldaa VARSTR
         psha
-        ldaa #'=
-        jsr expect
+        ldx TXTPTR              ; the '=' (getvar left TXTPTR past spaces)
+        ldaa 0,x
+        cmpa #'=
+        bne .syn
+        inx
+        jsr chrglp
         jsr eval
         pula
         pulx
@@ -25,6 +29,7 @@ assign  cmpa VALTYP
         jmp fp_st
 .str    jmp strassign
 .tm     jmp err_tm
+.syn    jmp err_syn
 
 ; --- PRINT ----------------------------------------------------------------------
 print   jsr chrgot
