@@ -40,7 +40,7 @@ namespace {
 
 class Generator {
 public:
-    explicit Generator(std::uint32_t seed, bool full) : rng_(seed), full_(full) {}
+    explicit Generator(std::uint32_t seed) : rng_(seed) {}
 
     int pick(int n) { return static_cast<int>(rng_() % static_cast<std::uint32_t>(n)); }
     bool chance(int percent) { return pick(100) < percent; }
@@ -54,6 +54,7 @@ public:
             ".5", ".", "1E", "1E+", "1E-", "E5", "123456789012345678901234567890",
             "0.000000000000000000000000001", "255", "256", "-32768", "32767", "1.5", "3.14159265",
             "99999999999", "1E+09", "2.5E-3", "0000012", "1..2", "1E3E4"};
+        if (clean_ && chance(90)) return std::to_string(pick(chance(90) ? 12 : 1000));
         if (chance(50)) return std::to_string(pick(chance(70) ? 12 : 70000));
         return oneOf(odd);
     }
@@ -116,7 +117,11 @@ public:
                 return oneOf(sf) + strExpr(depth - 1) + ")";
             }
             case 9: return "FN" + name() + "(" + expr(depth - 1) + ")";
-            case 10: return strExpr(depth - 1) + oneOf(ops) + strExpr(depth - 1);
+            case 10: {
+                static const std::vector<std::string> rel = {"=", "<>", "<", ">", "<=", ">="};
+                if (clean_) return "(" + strExpr(depth - 1) + oneOf(rel) + strExpr(depth - 1) + ")";
+                return strExpr(depth - 1) + oneOf(ops) + strExpr(depth - 1);
+            }
             default: return chance(60) ? number() : numVar();
         }
     }
@@ -125,7 +130,9 @@ public:
 
     std::string statement() {
         const int d = 1 + pick(3);
-        switch (pick(31)) {
+        int form = pick(31);
+        while (clean_ && (form == 19 || form == 22 || form == 23)) form = pick(31);  // no breakage, no NEW
+        switch (form) {
             case 0: case 1: {
                 std::string s = chance(50) ? "PRINT " : "?";
                 const int n = pick(4);
@@ -196,7 +203,7 @@ public:
             case 25: return "X$=X$+" + stringLiteral() + (chance(50) ? ":GOTO " + lineRef() : "");
             case 26: return "DIM " + name() + "(" + std::to_string(pick(20000)) + (chance(30) ? ",9)" : ")");
             case 27: return (chance(50) ? "PRINT " : "X=") + deepNest();
-            default: return expr(d);
+            default: return clean_ ? "X=" + expr(d) : expr(d);
         }
     }
 
@@ -239,7 +246,7 @@ public:
     // Bytes of any value, Return excepted: it would end the line early.
     std::string randomBytes() {
         std::string s;
-        for (int i = 1 + pick(full_ ? 230 : 60); i > 0; --i) {
+        for (int i = 1 + pick(chance(50) ? 230 : 60); i > 0; --i) {
             int c = pick(256);
             if (c == '\r') c = ' ';
             s += static_cast<char>(c);
@@ -267,10 +274,34 @@ public:
         }
     }
 
+    // A program that does some work before it ends or loops: loops, a
+    // subroutine, arrays and strings, with statements of the clean kind.
+    std::vector<std::string> workProgram() {
+        const int n = 1 + pick(chance(70) ? 10 : 300);
+        const std::string size = std::to_string(n);
+        std::vector<std::string> all = {
+            "10 DIM A(" + size + "),B$(" + size + "):" + line(),
+            "20 FOR I=0 TO " + size + ":A(I)=" + expr(2) + ":B$(I)=" + strExpr(2) + ":NEXT I",
+            "30 GOSUB 80:" + line(),
+            "40 FOR J=1 TO " + std::to_string(1 + pick(20)) + ":C$=C$+B$(J-INT(J/" + size + ")*" + size +
+                "):IF LEN(C$)>200 THEN C$=\"\"",
+            "50 NEXT J:" + line(),
+            "60 IF RND(1)<." + std::to_string(1 + pick(9)) + " THEN " + std::to_string(10 * (1 + pick(5))),
+            "70 END",
+            "80 " + line() + ":RETURN",
+            "90 DATA 1,\"X\",2.5,," + number()};
+        std::vector<std::string> lines;
+        for (const std::string& l : all) {
+            if (chance(85)) lines.push_back(l);
+        }
+        return lines;
+    }
+
     // One case: the lines to type, each ended by Return, RUN among them.
     std::vector<std::string> caseLines() {
         std::vector<std::string> lines;
-        const int kind = pick(10);
+        clean_ = chance(40);
+        const int kind = pick(12);
         if (kind == 0) {
             lines.push_back(randomBytes());
             if (chance(50)) lines.push_back("10 " + randomBytes());
@@ -281,6 +312,10 @@ public:
             lines.push_back("RUN");
         } else if (kind <= 3) {
             lines.push_back(line());  // a direct line
+        } else if (kind <= 5) {
+            clean_ = true;
+            lines = workProgram();
+            lines.push_back("RUN");
         } else {
             for (int i = 1 + pick(7); i > 0; --i) {
                 std::string l = std::to_string(10 * (1 + pick(8))) + " " + line();
@@ -296,7 +331,7 @@ public:
 
 private:
     std::mt19937 rng_;
-    bool full_;
+    bool clean_ = false;  // valid statements only, ordinary numbers
 };
 
 // ---------------------------------------------------------------------------
@@ -386,6 +421,11 @@ public:
         const std::string screen = emu_.screenText();
         if (screen.find("READY") == std::string::npos) return !note("no READY on the screen:\n" + screen);
         return true;
+    }
+
+    bool lists() {
+        const Stop s = typeLine("LIST", kStopBound);
+        return s == Stop::KeyLoop || (s == Stop::Bound && !note("LIST did not come back"));
     }
 
     // Presses BREAK after some cycles of a running program, then CONT.
@@ -510,15 +550,18 @@ TEST_P(BasicRobustness, NoProgramCrashesOrHangsTheFirmware) {
     int failures = 0;
     Machine m(variant, ram);
     for (int seed = firstSeed; seed < firstSeed + cases && failures < 5; ++seed) {
-        Generator gen(static_cast<std::uint32_t>(seed * 4 + variant * 2 + ram), true);
+        Generator gen(static_cast<std::uint32_t>(seed * 4 + variant * 2 + ram));
         std::vector<std::string> lines = gen.caseLines();
         if (!given.empty()) lines = given;
-        // The last line may be interrupted: 0 BREAK while it runs (then
-        // CONT), 1 PANIC while it runs (then CONT, which cannot), 2 BREAK and
-        // 3 PANIC while it is being typed.
-        const int interrupt = gen.pick(12);
+        // One line may be interrupted: the last one 0 by BREAK while it runs
+        // (then CONT) or 1 by PANIC (then CONT, which cannot); any one 2 by
+        // BREAK or 3 by PANIC while it is being typed, 4 by BREAK or 5 by
+        // PANIC just after its Return (a program line being put in place).
+        const int interrupt = gen.pick(14);
         const std::uint64_t when = 200 + static_cast<std::uint64_t>(gen.pick(200000));
-        const std::size_t typedKeys = static_cast<std::size_t>(gen.pick(static_cast<int>(lines.back().size()) + 1));
+        const std::size_t target =
+            interrupt <= 1 ? lines.size() - 1 : static_cast<std::size_t>(gen.pick(static_cast<int>(lines.size())));
+        const std::size_t typedKeys = static_cast<std::size_t>(gen.pick(static_cast<int>(lines[target].size()) + 1));
 
         m.fault.clear();
         m.transcript.clear();
@@ -526,7 +569,7 @@ TEST_P(BasicRobustness, NoProgramCrashesOrHangsTheFirmware) {
         Machine::Stop stop = Machine::Stop::KeyLoop;
         for (std::size_t i = 0; i < lines.size() && stop != Machine::Stop::Fault; ++i) {
             if (stop == Machine::Stop::Bound && !m.breakKey()) break;
-            if (i + 1 < lines.size() || interrupt > 3) {
+            if (i != target || interrupt > 5) {
                 stop = m.typeLine(lines[i], kRunBound);
             } else if (interrupt <= 1) {
                 stop = m.typeLine(lines[i], 0);
@@ -534,14 +577,20 @@ TEST_P(BasicRobustness, NoProgramCrashesOrHangsTheFirmware) {
                 if (interrupt == 0) stop = m.breakAfter(when);
                 else stop = m.panicAfter(when);
                 if (stop == Machine::Stop::KeyLoop) stop = m.typeLine("CONT", kRunBound);
-            } else {
+            } else if (interrupt <= 3) {
                 stop = m.typeInterrupted(lines[i], typedKeys, interrupt == 3);
+            } else {
+                stop = m.typeLine(lines[i], 0);
+                if (stop == Machine::Stop::Fault) break;
+                if (interrupt == 4) stop = m.breakAfter(when % 20000);
+                else stop = m.panicAfter(when % 20000);
             }
         }
         // Whatever state it is in, BREAK brings it to the prompt (a program
         // in INPUT or running stops; a line being typed is dropped).
         bool ok = m.fault.empty() && m.breakKey() && m.answers();
-        if (ok) ok = m.panic() && m.answers();
+        // PANIC keeps the program, which LIST must still walk.
+        if (ok) ok = m.panic() && m.answers() && m.lists();
         if (!ok) {
             ++failures;
             ADD_FAILURE() << (variant ? "14K" : "8K") << (ram ? " 32K" : " 16K") << " seed " << seed << ": "
