@@ -24,10 +24,10 @@ BASIC8K equ 1
 KWEND   equ .
         include "printer.asm"   ; the printer, PRINT #n and LIST #n
         include "math.asm"      ; floating-point package
-        include "mathgaps.asm"
         include "eval.asm"      ; expressions and functions
         include "tape.asm"      ; SAVE, LOAD
         include "keyloop.asm"   ; key input at $DD16 and $DD29
+        include "mathgaps.asm"  ; here for the room below $DD16
         include "stmts.asm"     ; PRINT, INPUT, READ, DIM, POKE ...
 LOWEND  equ .
         IF LOWEND > $E000

@@ -444,6 +444,7 @@ storeln SUBROUTINE
         ldx #PROGST
         jsr findln
         stx T2                  ; where the line is or goes
+        stx MOVING              ; the program is changing (PANIC mends it)
         bcc .ins
         ldab 0,x                ; remove the old line
         clra
@@ -562,6 +563,7 @@ scratch SUBROUTINE
 
 ; CLEAR: no variables, arrays, strings; READ starts again; no CONT.
 clearv  SUBROUTINE
+        clr MOVING
         ldx VARTAB
         stx ARYTAB
         stx ARYEND

@@ -45,14 +45,17 @@ cold    SUBROUTINE
         jmp ready
 
 ; NMI (PANIC): nothing is stacked. Back to the prompt; program and
-; variables stay.
+; variables stay, unless PANIC came while they were being moved.
 warm    SUBROUTINE
         sei
         lds #STKTOP
         ldaa WARMOK
         cmpa #$A5
         bne cold
-        jsr resetrun
+        ldab MOVING
+        beq .kept
+        jsr mend
+.kept   jsr resetrun
         cli
         jsr crlf
         jmp ready

@@ -134,6 +134,7 @@ findcr  SUBROUTINE
         jsr needmem
         ldx ARYTAB
         stx SRC
+        stx MOVING              ; the arrays are moving (PANIC clears them)
         ldd ARYTAB
         addd #VARSIZE
         std DST
@@ -162,6 +163,7 @@ findcr  SUBROUTINE
         ldd ARYEND
         addd #VARSIZE
         std ARYEND
+        clr MOVING
         rts
 
 ; Makes sure D bytes are free between the arrays and the strings.
@@ -436,3 +438,42 @@ getidx  jsr chknum
         bmi .fc
         rts
 .fc     jmp err_fc
+
+; PANIC stopped a line being put in place or a variable being made, in the
+; middle of a block move: the program ends before its first line that is
+; not whole (its 0 where its length says, inside the memory; on the 14K also
+; a number above the line before), and the variables are cleared.
+mend    SUBROUTINE
+        ldx #PROGST
+        IFNCONST BASIC8K
+        clra
+        clrb
+        std T0                  ; the lowest number the next line may have
+        ENDIF
+.l      ldab 0,x
+        beq .end
+        cmpb #4
+        blo .cut
+        IFNCONST BASIC8K
+        ldd 1,x
+        subd T0
+        bcs .cut
+        ldd 1,x
+        addd #1
+        std T0
+        ldab 0,x
+        ENDIF
+        stx T1
+        abx
+        cpx MEMTOP
+        bhs .cut1
+        dex
+        tst 0,x
+        bne .cut1
+        inx
+        bra .l
+.cut1   ldx T1
+.cut    clr 0,x                 ; the program ends here
+.end    inx
+        stx VARTAB
+        jmp clearv
