@@ -499,22 +499,7 @@ fp_div  SUBROUTINE
         staa FPDM
         bsr fp_divb
         clr FPDM
-        ldaa FACE
-        beq .r
-        ldaa FPQ                ; the first bit, then 32 more
-        lsra
-        ldd FPQ+1
-        rora
-        rorb
-        std FACM
-        ldd FPQ+3
-        rora
-        rorb
-        std FACM+2
-        ldaa #0
-        rora
-        staa FACX
-.r      jmp fp_round
+        jmp fp_round
         ENDIF
 
 ; The same, leaving 40 bits unrounded. Restoring division, one quotient bit
@@ -558,6 +543,154 @@ fp_divb
         clr FPDM
         jmp err_ov
 .expok  stab FACE
+        IFNCONST BASIC8K
+        ; One quotient byte at a time. R (ARGM) < V (FACM): the byte is
+        ; R*256 / V, first guessed from R's top two bytes and 1/v0 (fp_rec),
+        ; then put right by adding or taking V from R*256 - guess*V (FPPR,
+        ; 5 bytes, signed). Cells: ARGS below, ARGE bytes made, ARGX bytes
+        ; wanted, FACX the byte being made.
+        ldab FPDQ
+        stab ARGS
+        bne .bel
+        ldd ARGM+2              ; not below: the quotient starts with a 1
+        subd FACM+2             ; and R = A - V
+        std ARGM+2
+        ldd ARGM
+        sbcb FACM+1
+        sbca FACM
+        std ARGM
+        ldab #5
+        tst FPDM
+        beq .nb5
+        decb                    ; fp_div: 1 and 32 bits are enough
+.nb5    bra .start
+.bel    ldab #5
+.start  stab ARGX
+        clr ARGE
+.byte   ldab FACM               ; the guess: t1 + hi(t0 + t1*r0 + hi(t0*r0))
+        subb #128
+        ldx #fp_rec
+        abx
+        ldaa ARGM+1
+        ldab 0,x
+        mul
+        staa FPPR
+        ldaa ARGM
+        ldab 0,x
+        mul
+        addb FPPR
+        adca #0
+        addb ARGM+1
+        adca #0
+        adda ARGM
+        bcc .g
+        ldaa #255
+.g      staa FACX
+        ldab FACM+3             ; FPPR := guess * V
+        mul
+        std FPPR+3
+        ldaa FACX
+        ldab FACM+1
+        mul
+        std FPPR+1
+        ldaa FACX
+        ldab FACM+2
+        mul
+        addd FPPR+2
+        std FPPR+2
+        bcc .m1
+        inc FPPR+1
+.m1     ldaa FACX
+        ldab FACM
+        mul
+        addb FPPR+1
+        adca #0
+        std FPPR
+        clra                    ; FPPR := R*256 - FPPR
+        suba FPPR+4
+        staa FPPR+4
+        ldaa ARGM+3
+        sbca FPPR+3
+        staa FPPR+3
+        ldaa ARGM+2
+        sbca FPPR+2
+        staa FPPR+2
+        ldaa ARGM+1
+        sbca FPPR+1
+        staa FPPR+1
+        ldaa ARGM
+        sbca FPPR
+        staa FPPR
+.fix    tst FPPR
+        bmi .add                ; the guess was too large
+        bne .sub
+        ldd FPPR+1
+        subd FACM
+        bne .cp
+        ldd FPPR+3
+        subd FACM+2
+.cp     bcs .ok
+.sub    ldd FPPR+3              ; too small: take V once more
+        subd FACM+2
+        std FPPR+3
+        ldd FPPR+1
+        sbcb FACM+1
+        sbca FACM
+        std FPPR+1
+        ldaa FPPR
+        sbca #0
+        staa FPPR
+        inc FACX
+        bra .fix
+.add    ldd FPPR+3
+        addd FACM+2
+        std FPPR+3
+        ldd FPPR+1
+        adcb FACM+1
+        adca FACM
+        std FPPR+1
+        ldaa FPPR
+        adca #0
+        staa FPPR
+        dec FACX
+        bra .fix
+.ok     ldd FPPR+1              ; the new R
+        std ARGM
+        ldd FPPR+3
+        std ARGM+2
+        ldab ARGE
+        ldx #FPQ
+        abx
+        ldaa FACX
+        staa 0,x
+        incb
+        stab ARGE
+        cmpb ARGX
+        beq .made
+        jmp .byte
+.made   tst ARGS
+        beq .one
+        ldd FPQ                 ; below: the bytes are the mantissa
+        std FACM
+        ldd FPQ+2
+        std FACM+2
+        ldaa FPQ+4
+        staa FACX
+        rts
+.one    sec                     ; a 1 in front: all one bit to the right
+        ldd FPQ
+        rora
+        rorb
+        std FACM
+        ldd FPQ+2
+        rora
+        rorb
+        std FACM+2
+        ldaa FPQ+4              ; (only its top bit counts for fp_div)
+        rora
+        staa FACX
+        rts
+        ELSE
         ldx #FPQ
         stx FPDP
         ldab FPDQ
@@ -622,6 +755,21 @@ fp_divb
         ldaa FPQ+4
         staa FACX
         rts
+
+        ENDIF
+
+        IFNCONST BASIC8K
+; 65535 / v - 256 for the top mantissa byte v = 128 .. 255 (fp_divb).
+fp_rec
+        dc.b 255,252,248,244,240,236,233,229,225,222,218,215,212,208,205,202
+        dc.b 199,195,192,189,186,183,180,178,175,172,169,166,164,161,158,156
+        dc.b 153,151,148,146,143,141,138,136,134,131,129,127,125,122,120,118
+        dc.b 116,114,112,110,108,106,104,102,100,98,96,94,92,90,88,87
+        dc.b 85,83,81,80,78,76,74,73,71,70,68,66,65,63,62,60
+        dc.b 59,57,56,54,53,51,50,48,47,46,44,43,41,40,39,37
+        dc.b 36,35,33,32,31,30,28,27,26,25,24,22,21,20,19,18
+        dc.b 17,15,14,13,12,11,10,9,8,7,6,5,4,3,2,1
+        ENDIF
 
 ; Compares ARG with FAC: B := $FF (ARG < FAC), 0 (equal, Z set) or 1.
 fp_cmp  SUBROUTINE
