@@ -98,7 +98,14 @@ expr    SUBROUTINE
         cmpb #4
         beq .rel
         psha                    ; the operator
-        jsr chrget
+        ldx TXTPTR              ; past it
+        inx
+        ldaa 0,x
+        cmpa #$20
+        bne .nsp
+        jsr chrglp
+        bra .left
+.nsp    stx TXTPTR
         bra .left
 .rel    clrb                    ; the relation's mask
 .rop    cmpa #'>
@@ -117,7 +124,7 @@ expr    SUBROUTINE
         pulb
         bra .rop
 .rdone  pshb                    ; the mask
-.left   tst VALTYP              ; the left operand
+.left   ldab VALTYP             ; the left operand
         bmi .lstr
         IFNCONST BASIC8K
         jsr quickr              ; a constant or a variable alone on the right?
@@ -359,8 +366,9 @@ quickr  SUBROUTINE
         PRECB
         cmpb TB4
         bhi .no
-        clr VARSTR
-        clr SUBFLG
+        clra
+        staa VARSTR
+        staa SUBFLG
         jsr findcr
         ldx VARPTR
         jmp .take

@@ -76,7 +76,7 @@ msg_ready dc.b "READY",0
 
 ; --- the statement loop -----------------------------------------------------------
 newstt  SUBROUTINE
-        tst BRKFLG
+        ldaa BRKFLG
         bne .brk
         ldx TXTPTR
 .sp     ldaa 0,x
@@ -97,9 +97,8 @@ newstt  SUBROUTINE
         stx CURLP
         ldd 1,x
         std CURLIN
-        inx
-        inx
-        inx
+        ldab #3
+        abx
         stx TXTPTR
 execst  clr TEMPPT
         jsr chrgot
@@ -441,9 +440,9 @@ return  SUBROUTINE
 
 ; --- IF, ON, REM, DATA ------------------------------------------------------------------
 if      SUBROUTINE
-        jsr eval
-        jsr chknum
-        jsr chrgot
+        jsr eval                ; (A: the character after it)
+        ldab VALTYP
+        bne .tm
         cmpa #TK_THEN
         beq .then
         cmpa #TK_GOTO
@@ -454,6 +453,7 @@ if      SUBROUTINE
         cmpa #1
         bne .stmt
         jmp goto
+.tm     jmp err_tm
 .stmt   ins                     ; a statement after THEN
         ins
         jmp execst
