@@ -11,7 +11,8 @@
 // own cells or the program can break it as legitimately), SAVE, LOAD and
 // VERIFY (no tape is mounted; they are covered by the tape tests).
 //
-// ZAN_ROBUSTNESS_CASES=n runs n cases per machine instead of the default;
+// ZAN_ROBUSTNESS_CASES=n runs n cases per machine instead of the default
+// (100, 25 in the sanitizer build);
 // ZAN_ROBUSTNESS_SEED=s starts from seed s; ZAN_ROBUSTNESS_LINES types the
 // given text instead of the generated one (written as a failure prints it),
 // with the seed's interruptions, to reduce a case by hand. A failure names
@@ -423,6 +424,10 @@ public:
         return true;
     }
 
+    bool usesVariables() {
+        const Stop s = typeLine("FOR I=1 TO 8:X$=X$+A$+B$(1)+C$+\"AB\":X$=RIGHT$(X$,200):A(1)=A(1)+I:NEXT", kRunBound);
+        return s == Stop::KeyLoop || (s == Stop::Bound && breakKey());
+    }
     bool lists() {
         const Stop s = typeLine("LIST", kStopBound);
         return s == Stop::KeyLoop || (s == Stop::Bound && !note("LIST did not come back"));
@@ -502,6 +507,13 @@ std::string printable(const std::vector<std::string>& lines) {
     return out;
 }
 
+// The sanitizer build runs some ten times slower: fewer cases there.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr int kDefaultCases = 25;
+#else
+constexpr int kDefaultCases = 100;
+#endif
+
 int envInt(const char* name, int fallback) {
     const char* v = std::getenv(name);
     return v && *v ? std::atoi(v) : fallback;
@@ -544,7 +556,7 @@ class BasicRobustness : public ::testing::TestWithParam<MachineCase> {};
 TEST_P(BasicRobustness, NoProgramCrashesOrHangsTheFirmware) {
     const int variant = GetParam().variant;
     const int ram = GetParam().ram;
-    const int cases = envInt("ZAN_ROBUSTNESS_CASES", 100);
+    const int cases = envInt("ZAN_ROBUSTNESS_CASES", kDefaultCases);
     const int firstSeed = envInt("ZAN_ROBUSTNESS_SEED", 1);
     const std::vector<std::string> given = unescaped(std::getenv("ZAN_ROBUSTNESS_LINES"));
     int failures = 0;
@@ -589,8 +601,10 @@ TEST_P(BasicRobustness, NoProgramCrashesOrHangsTheFirmware) {
         // Whatever state it is in, BREAK brings it to the prompt (a program
         // in INPUT or running stops; a line being typed is dropped).
         bool ok = m.fault.empty() && m.breakKey() && m.answers();
-        // PANIC keeps the program, which LIST must still walk.
-        if (ok) ok = m.panic() && m.answers() && m.lists();
+        // PANIC keeps the program, which LIST must still walk, and the
+        // variables, which must still be usable (strings made, space
+        // collected).
+        if (ok) ok = m.panic() && m.answers() && m.lists() && m.usesVariables() && m.answers();
         if (!ok) {
             ++failures;
             ADD_FAILURE() << (variant ? "14K" : "8K") << (ram ? " 32K" : " 16K") << " seed " << seed << ": "
