@@ -563,8 +563,8 @@ scratch SUBROUTINE
 
 ; CLEAR: no variables, arrays, strings; READ starts again; no CONT.
 clearv  SUBROUTINE
-        clr MOVING
         ldx VARTAB
+        stx MOVING              ; a PANIC in here clears again (mend)
         stx ARYTAB
         stx ARYEND
         ldx MEMTOP
@@ -586,6 +586,7 @@ clearv  SUBROUTINE
         clr TEMPPT
         ldx #0
         stx CONTTP
+        stx MOVING              ; done
         jsr restore0
         ldx #CSTOP
         stx CSP

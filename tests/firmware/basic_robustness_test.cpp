@@ -623,3 +623,37 @@ INSTANTIATE_TEST_SUITE_P(Machines, BasicRobustness,
 
 }  // namespace
 }  // namespace zan
+
+namespace zan {
+namespace {
+
+// PANIC at every moment of a RUN and of a line being put in place or taken
+// out (line 15, ahead of the padding, so that the rest of the program moves):
+// afterwards the arrays are still found or cleanly gone, LIST walks the
+// program, and the BASIC answers.
+TEST(BasicPanic, AtAnyMomentOfRunOrLineEntryLeavesAUsableMachine) {
+    for (int variant : {0, 1}) {
+        Machine m(variant, 1);
+        ASSERT_TRUE(m.reset());
+        ASSERT_EQ(m.typeLine("10 DIM B(20),C$(20):FOR I=0 TO 20:B(I)=I:C$(I)=STR$(I):NEXT", kRunBound),
+                  Machine::Stop::KeyLoop);
+        for (int n = 20; n < 200; n += 10) {
+            ASSERT_EQ(m.typeLine(std::to_string(n) + " REM " + std::string(100, 'P'), kRunBound), Machine::Stop::KeyLoop);
+        }
+        static const char* const lines[] = {"RUN", "15 REM INSERTED", "15"};
+        int i = 0;
+        for (std::uint64_t delay = 50; delay < 40000; delay += 311, ++i) {
+            ASSERT_EQ(m.typeLine("RUN", kRunBound), Machine::Stop::KeyLoop) << m.fault;
+            const std::string line = lines[i % 3];
+            ASSERT_NE(m.typeLine(line, 0), Machine::Stop::Fault) << m.fault;
+            m.panicAfter(delay);
+            const Machine::Stop s = m.typeLine("PRINT B(20);C$(20)", kStopBound);
+            ASSERT_EQ(s, Machine::Stop::KeyLoop) << (variant ? "14K" : "8K") << ", PANIC " << delay
+                                                 << " cycles into " << line << ": " << m.fault;
+            ASSERT_TRUE(m.lists() && m.answers()) << m.fault;
+        }
+    }
+}
+
+}  // namespace
+}  // namespace zan
