@@ -284,6 +284,7 @@ array   SUBROUTINE
         jsr needmem
         ldx ARYEND
         stx ARYPTR
+        stx MOVING              ; linked before ARYEND covers it (PANIC clears)
         ldx T5
         ldd 0,x                 ; linked at the head of its chain
         ldx ARYPTR
@@ -324,6 +325,7 @@ array   SUBROUTINE
         ldd ARYPTR              ; the elements start as zeros
         addd T3
         std ARYEND
+        clr MOVING
         ldx DST
 .z      cpx ARYEND
         beq .made

@@ -655,5 +655,26 @@ TEST(BasicPanic, AtAnyMomentOfRunOrLineEntryLeavesAUsableMachine) {
     }
 }
 
+// PANIC every 29 cycles of a DIM (the harmful moment lasts longer): a new array of the same letter can
+// then be made and an unknown one looked for (an array linked into its chain
+// but not yet inside the arrays' end was overwritten by the next one, which
+// then pointed to itself).
+TEST(BasicPanic, AtAnyMomentOfDimLeavesTheArraysUsable) {
+    for (int variant : {1, 0}) {
+        Machine m(variant, 1);
+        ASSERT_TRUE(m.reset());
+        for (std::uint64_t delay = 0;; delay += 29) {
+            ASSERT_EQ(m.typeLine("CLEAR", kRunBound), Machine::Stop::KeyLoop) << m.fault;
+            ASSERT_NE(m.typeLine("DIM Q(30)", 0), Machine::Stop::Fault) << m.fault;
+            const Machine::Stop s = m.run(delay);
+            if (s == Machine::Stop::KeyLoop) break;  // DIM done first: every moment was tried
+            ASSERT_EQ(s, Machine::Stop::Bound) << m.fault;
+            ASSERT_TRUE(m.panic()) << m.fault;
+            ASSERT_EQ(m.typeLine("DIM QB(5):PRINT QC(1)", kStopBound), Machine::Stop::KeyLoop)
+                << (variant ? "14K" : "8K") << ", PANIC " << delay << " cycles into DIM: " << m.fault;
+        }
+    }
+}
+
 }  // namespace
 }  // namespace zan
