@@ -8,6 +8,7 @@
 
 #include "data/messages.h"
 #include "frontend/main_window.h"
+#include "frontend/window_flags.h"
 
 namespace zan {
 
@@ -29,7 +30,7 @@ QLabel* label(const QString& text, Qt::Alignment alignment, const char* name, QW
 
 }  // namespace
 
-AboutBox::AboutBox(MainWindow& window) : QDialog(&window) {
+AboutBox::AboutBox(MainWindow& window) : QDialog(&window, kDialogWindowFlags) {
     setObjectName(QStringLiteral("aboutBox"));
     setModal(true);
     auto text = [&window](int number) { return window.text(number); };

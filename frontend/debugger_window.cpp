@@ -21,6 +21,7 @@
 #include "debugger/list_copy.h"
 #include "emulator/emulator.h"
 #include "frontend/main_window.h"
+#include "frontend/window_flags.h"
 
 namespace zan {
 
@@ -63,7 +64,7 @@ DebuggerWindow::DebuggerWindow(MainWindow& owner)
     : QDialog(&owner), owner_(owner), debugger_(owner.emulator().machine(), state_, *this) {
     setAttribute(Qt::WA_DeleteOnClose);
     setModal(false);
-    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    setWindowFlags(kDialogWindowFlags);
     // The pause of this moment comes back at the closing. Asked for before
     // the main window holds this window, so it is honoured.
     state_.savedPause = owner.paused();

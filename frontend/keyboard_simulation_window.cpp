@@ -19,6 +19,7 @@
 #include "emulator/emulator.h"
 #include "frontend/main_window.h"
 #include "frontend/message_box.h"
+#include "frontend/window_flags.h"
 
 namespace zan {
 
@@ -34,7 +35,7 @@ std::optional<QString> hostClipboard() {
 }  // namespace
 
 KeyboardSimulationWindow::KeyboardSimulationWindow(MainWindow& owner)
-    : QDialog(&owner), window_(owner), readClipboard_(hostClipboard), charactersPerStep_(kCharactersPerLine) {
+    : QDialog(&owner, kDialogWindowFlags), window_(owner), readClipboard_(hostClipboard), charactersPerStep_(kCharactersPerLine) {
     setObjectName(QStringLiteral("keyboardSimulationWindow"));
     setAttribute(Qt::WA_DeleteOnClose);
     setModal(false);
@@ -102,7 +103,9 @@ void KeyboardSimulationWindow::build() {
     layout->addWidget(everyKey_);
     layout->addWidget(everyLine_);
     layout->addLayout(buttons);
-    resize(560, sizeHint().height());
+    // A dialog of a fixed size, as wide as the explanation reads well.
+    constexpr int kWidth = 560;
+    setFixedSize(kWidth, hasHeightForWidth() ? heightForWidth(kWidth) : sizeHint().height());
 }
 
 void KeyboardSimulationWindow::done(int result) {

@@ -6,10 +6,12 @@
 // For the windows that hang off the menu (settings, about, help, tape unit,
 // keyboard simulation, debugger):
 // - change the machine only through emulator();
-// - make a modeless window a child of this window (Qt::Window flag) with
-//   Qt::WA_DeleteOnClose, and keep it in its handle below (tapeWindow,
-//   simulationWindow, helpWindow, debuggerWindow): the handle empties itself
-//   when the window is deleted, and "open" commands do nothing while it is set;
+// - give dialogs kDialogWindowFlags (a close button only); make a modeless
+//   window a child of this window (kDialogWindowFlags, or Qt::Window for one
+//   that may be maximised) with Qt::WA_DeleteOnClose, and keep it in its
+//   handle below (tapeWindow, simulationWindow, helpWindow, debuggerWindow):
+//   the handle empties itself when the window is deleted, and "open"
+//   commands do nothing while it is set;
 // - show boxes with showBox() (or the helpers built on it) and choose files
 //   with selectFile(), never with QMessageBox or QFileDialog directly: tests
 //   answer both through their hooks, so no test waits on a box;
@@ -26,6 +28,7 @@
 #include "frontend/file_selection.h"
 #include "frontend/key_translation.h"
 #include "frontend/message_box.h"
+#include "frontend/qt_texts.h"
 
 class QAction;
 class QMenu;
@@ -120,7 +123,8 @@ public:
     void setFileChooser(FileChooser chooser) { fileChooser_ = std::move(chooser); }
 
     // --- Window ----------------------------------------------------------
-    // Title and every menu text in the language of the settings.
+    // Title, every menu text and Qt's own texts (file dialog, standard
+    // buttons) in the language of the settings.
     void applyLanguage();
     // Outer size from the zoom settings and the real insets, position kept.
     void applyWindowSize();
@@ -192,6 +196,7 @@ private:
     std::deque<std::pair<int, int>> pendingKeys_;
     BoxAnswerer boxAnswerer_;
     FileChooser fileChooser_;
+    QtTexts qtTexts_;
 };
 
 }  // namespace zan

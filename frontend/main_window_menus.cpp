@@ -76,6 +76,7 @@ QAction* MainWindow::commandAction(int number) const {
 }
 
 void MainWindow::applyLanguage() {
+    qtTexts_.apply(languageFromSetting(emulator_.settings().language));
     setWindowTitle(text(kMsgWindowTitle, versionText_));
     if (fileMenu_) fileMenu_->setTitle(text(kMsgFileMenu));
     if (helpMenu_) helpMenu_->setTitle(text(kMsgHelpMenu));

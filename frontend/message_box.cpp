@@ -4,6 +4,8 @@
 #include <QMessageBox>
 #include <QSpacerItem>
 
+#include "frontend/window_flags.h"
+
 namespace zan {
 
 BoxAnswer execMessageBox(const BoxRequest& request) {
@@ -12,7 +14,8 @@ BoxAnswer execMessageBox(const BoxRequest& request) {
     if (request.icon == BoxRequest::Icon::Error) icon = QMessageBox::Critical;
     const bool okCancel = request.buttons == BoxRequest::Buttons::OkCancel;
     QMessageBox box(icon, request.caption, request.text,
-                    okCancel ? QMessageBox::Ok | QMessageBox::Cancel : QMessageBox::Ok);
+                    okCancel ? QMessageBox::Ok | QMessageBox::Cancel : QMessageBox::Ok, nullptr,
+                    kDialogWindowFlags | Qt::MSWindowsFixedSizeDialogHint);
     box.setTextFormat(Qt::PlainText);
     // A box is only as wide as its text, and the window manager cuts a longer
     // caption ("New scr... saved"): keep room for the caption and the title

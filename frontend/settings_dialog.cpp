@@ -14,6 +14,7 @@
 #include "emulator/emulator.h"
 #include "frontend/display_widget.h"
 #include "frontend/main_window.h"
+#include "frontend/window_flags.h"
 
 namespace zan {
 
@@ -73,7 +74,7 @@ int SettingsDialog::zoomWidthFor(int pixels) { return (100 * pixels + 280) / 560
 
 int SettingsDialog::zoomHeightFor(int pixels) { return (100 * pixels + 216) / 432; }
 
-SettingsDialog::SettingsDialog(MainWindow& window) : QDialog(&window), window_(window) {
+SettingsDialog::SettingsDialog(MainWindow& window) : QDialog(&window, kDialogWindowFlags), window_(window) {
     setObjectName(QStringLiteral("settingsDialog"));
     setModal(true);
     build();

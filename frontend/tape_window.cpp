@@ -15,6 +15,7 @@
 #include "devices/video_terminal.h"
 #include "emulator/emulator.h"
 #include "frontend/main_window.h"
+#include "frontend/window_flags.h"
 
 namespace zan {
 
@@ -54,7 +55,7 @@ QString machineText(const std::string& bytes) {
 
 }  // namespace
 
-TapeWindow::TapeWindow(MainWindow& owner) : QWidget(&owner, Qt::Window), window_(owner) {
+TapeWindow::TapeWindow(MainWindow& owner) : QWidget(&owner, kDialogWindowFlags), window_(owner) {
     setObjectName(QStringLiteral("tapeWindow"));
     setAttribute(Qt::WA_DeleteOnClose);
     build();
@@ -129,7 +130,8 @@ void TapeWindow::build() {
     layout->addWidget(listing_, 1);
     layout->addLayout(positions);
     layout->addLayout(files);
-    resize(380, 300);
+    // A dialog of a fixed size.
+    setFixedSize(QSize(380, 300).expandedTo(minimumSizeHint()));
 }
 
 void TapeWindow::showCounter() { counter_->setText(QString::fromStdString(tapeCounterText(window_.emulator().tape()))); }

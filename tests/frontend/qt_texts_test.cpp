@@ -1,0 +1,79 @@
+#include <QDialogButtonBox>
+#include <QFile>
+#include <QFileDialog>
+#include <QLabel>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "frontend/qt_texts.h"
+#include "machine_window_fixture.h"
+
+namespace zan {
+
+using test::MachineWindowFixture;
+
+// Qt's own texts, read off Qt's own widgets as the program shows them.
+class QtTextsTest : public QObject {
+    Q_OBJECT
+
+    static QString cancelButton() {
+        QDialogButtonBox box(QDialogButtonBox::Cancel);
+        return box.button(QDialogButtonBox::Cancel)->text();
+    }
+    static QString lookInLabel() {
+        QFileDialog dialog;
+        dialog.setOption(QFileDialog::DontUseNativeDialog);
+        auto* label = dialog.findChild<QLabel*>(QStringLiteral("lookInLabel"));
+        return label ? label->text() : QStringLiteral("(no label)");
+    }
+
+private slots:
+    void followTheLanguageOfTheSettings() {
+        if (!QFile::exists(qtTranslationsFolder() + QStringLiteral("/qtbase_fr.qm")))
+            QSKIP("Qt's French translations are not installed (scripts/ensure-packages installs them)");
+        {
+            MachineWindowFixture f(0);
+            f.open();
+            QCOMPARE(cancelButton(), QStringLiteral("Annuler"));
+            QCOMPARE(lookInLabel(), QStringLiteral("Voir dans :"));
+            // The settings dialog's language, applied.
+            f.settings().language = 1;
+            f.window->applyLanguage();
+            QCOMPARE(cancelButton(), QStringLiteral("Cancel"));
+            QCOMPARE(lookInLabel(), QStringLiteral("Look in:"));
+            f.settings().language = 0;
+            f.window->applyLanguage();
+            QCOMPARE(cancelButton(), QStringLiteral("Annuler"));
+        }
+        // The window gone, Qt's texts are English again (and nothing is left
+        // pointing at its translation).
+        QCOMPARE(cancelButton(), QStringLiteral("Cancel"));
+    }
+
+    void aMissingOrBrokenFileLeavesThemEnglish_data() {
+        QTest::addColumn<QByteArray>("contents");  // of qtbase_fr.qm; empty: no file
+        QTest::newRow("no file") << QByteArray();
+        QTest::newRow("not a translation") << QByteArray("this is not a translation file\n");
+    }
+    void aMissingOrBrokenFileLeavesThemEnglish() {
+        QFETCH(QByteArray, contents);
+        QTemporaryDir folder;
+        if (!contents.isEmpty()) {
+            QFile file(folder.filePath(QStringLiteral("qtbase_fr.qm")));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(contents);
+        }
+        QtTexts texts(folder.path());
+        QVERIFY(!texts.apply(Language::French));
+        QVERIFY(!texts.translating());
+        QCOMPARE(cancelButton(), QStringLiteral("Cancel"));
+        QVERIFY(!texts.apply(Language::English));
+        QCOMPARE(cancelButton(), QStringLiteral("Cancel"));
+    }
+};
+
+}  // namespace zan
+
+QTEST_MAIN(zan::QtTextsTest)
+#include "qt_texts_test.moc"

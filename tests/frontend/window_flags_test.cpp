@@ -1,0 +1,89 @@
+#include <QApplication>
+#include <QMessageBox>
+#include <QTest>
+
+#include "frontend/message_box.h"
+#include "machine_window_fixture.h"
+
+namespace zan {
+
+using test::MachineWindowFixture;
+using test::WhenModal;
+
+// What each window of the program asks of the window manager: the buttons
+// of its title bar, and whether it can be resized.
+class WindowFlagsTest : public QObject {
+    Q_OBJECT
+
+    static constexpr Qt::WindowFlags kExtraButtons =
+        Qt::WindowMaximizeButtonHint | Qt::WindowMinimizeButtonHint | Qt::WindowContextHelpButtonHint;
+
+    // A dialog: a title, a close button and nothing more; its size fixed.
+    static void checkFixedDialog(const QWidget& w) {
+        QCOMPARE(w.windowType(), Qt::Dialog);
+        QVERIFY(w.windowFlags() & Qt::WindowCloseButtonHint);
+        QVERIFY(w.windowFlags() & Qt::WindowTitleHint);
+        QCOMPARE(w.windowFlags() & kExtraButtons, Qt::WindowFlags());
+        QVERIFY(w.isVisible());
+        QCOMPARE(w.minimumSize(), w.maximumSize());
+        QCOMPARE(w.size(), w.minimumSize());
+    }
+
+private slots:
+    void dialogsHaveOnlyACloseButton_data() {
+        QTest::addColumn<int>("command");
+        QTest::addColumn<int>("language");
+        QTest::newRow("settings") << int(kCommandSettings) << 1;
+        QTest::newRow("about") << int(kCommandAbout) << 1;
+        QTest::newRow("tape unit, French") << int(kCommandTape) << 0;
+        QTest::newRow("tape unit, English") << int(kCommandTape) << 1;
+        QTest::newRow("keyboard simulation, French") << int(kCommandSimulateKeyboard) << 0;
+        QTest::newRow("debugger") << int(kCommandDebugger) << 1;
+    }
+    void dialogsHaveOnlyACloseButton() {
+        QFETCH(int, command);
+        QFETCH(int, language);
+        MachineWindowFixture f(language);
+        f.open();
+        const bool modal = command == kCommandSettings || command == kCommandAbout;
+        if (modal) {
+            WhenModal<QDialog> check([](QDialog& dialog) { checkFixedDialog(dialog); });
+            f.window->runCommand(command);
+            QCOMPARE(check.seen, 1);
+            return;
+        }
+        f.window->runCommand(command);
+        QWidget* tool = command == kCommandTape               ? f.window->tapeWindow.data()
+                        : command == kCommandSimulateKeyboard ? f.window->simulationWindow.data()
+                                                              : f.window->debuggerWindow.data();
+        QVERIFY(tool);
+        checkFixedDialog(*tool);
+        tool->close();
+    }
+
+    void messageBoxesHaveOnlyACloseButton() {
+        WhenModal<QMessageBox> check([](QMessageBox& box) { checkFixedDialog(box); });
+        BoxRequest request;
+        request.caption = QStringLiteral(" ZANTHOREL");
+        request.text = QStringLiteral("A text");
+        request.buttons = BoxRequest::Buttons::OkCancel;
+        execMessageBox(request);
+        QCOMPARE(check.seen, 1);
+    }
+
+    // The help window is read at any size: it may be resized and maximised.
+    void theHelpWindowMayBeResized() {
+        MachineWindowFixture f;
+        f.open();
+        f.window->runCommand(kCommandHelp);
+        QWidget* help = f.window->helpWindow.data();
+        QVERIFY(help);
+        QCOMPARE(help->windowType(), Qt::Window);
+        QVERIFY(help->minimumSize() != help->maximumSize());
+    }
+};
+
+}  // namespace zan
+
+QTEST_MAIN(zan::WindowFlagsTest)
+#include "window_flags_test.moc"
