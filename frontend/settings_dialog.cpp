@@ -298,6 +298,8 @@ void SettingsDialog::apply() {
     s.cursorSetting = cursor_->isChecked() ? 1 : 0;
     s.optionalRamFlag = 0;
     s.language = english_->isChecked() ? 1 : 0;
+    // At once: the box below speaks the new language, Qt's buttons included.
+    window_.applyLanguage();
 
     const int ram = ram48_->isChecked() ? 2 : ram32_->isChecked() ? 1 : 0;
     const int basic = basic14_->isChecked() ? 1 : 0;
@@ -308,7 +310,6 @@ void SettingsDialog::apply() {
         s.basicVariant = basic;
         emulator.hardReset();
     }
-    window_.applyLanguage();
     window_.refreshStatusBar();
 }
 

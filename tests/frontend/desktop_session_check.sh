@@ -1,14 +1,16 @@
 #!/usr/bin/env bash
 # Starts the real program on a virtual X display with a window manager, as a
-# user would: its window appears, its display area shows the machine's screen
-# (compared with the headless runner's screenshot of the same state), the
-# window manager's close ends it with exit status 0 and a settings file.
+# user would: the greeting box of the first start can be closed but neither
+# resized nor maximised, the main window appears, its display area shows the
+# machine's screen (compared with the headless runner's screenshot of the same
+# state), the window manager's close ends it with exit status 0 and a settings
+# file.
 #   desktop_session_check.sh PROGRAM RUNNER
 set -uo pipefail
 program="$(realpath "$1")"
 runner="$(realpath "$2")"
 
-for tool in Xvfb openbox xdotool xwininfo wmctrl import compare convert; do
+for tool in Xvfb openbox xdotool xwininfo xprop wmctrl import compare convert; do
   if ! command -v "$tool" >/dev/null; then
     echo "SKIPPED: $tool is not installed (scripts/ensure-packages installs it)"
     exit 77
@@ -62,21 +64,40 @@ app=$!
 pids+=($app)
 
 # Its main window, the one titled with the program's name and machine. A
-# greeting box at the first start is answered with Return.
+# greeting box at the first start is answered with Return, once the window
+# manager has told what it lets the user do with it.
 main=""
+greeting=""
 for _ in $(seq 1 100); do
   kill -0 "$app" 2>/dev/null || fail "the program ended before its window appeared"
   for id in $(xdotool search --onlyvisible --pid "$app" 2>/dev/null); do
     name="$(xdotool getwindowname "$id" 2>/dev/null)"
     case "$name" in
       *ZANTHOREL*Proteus\ III*) main="$id" ;;
-      ?*) xdotool key --window "$id" Return 2>/dev/null ;;
+      ?*)
+        if [ -z "$greeting" ]; then
+          for _ in $(seq 1 20); do
+            greeting="$(xprop -id "$id" _NET_WM_ALLOWED_ACTIONS 2>/dev/null)"
+            case "$greeting" in *ACTION_CLOSE*) break ;; esac
+            sleep 0.1
+          done
+        fi
+        xdotool key --window "$id" Return 2>/dev/null ;;
     esac
   done
   [ -n "$main" ] && break
   sleep 0.2
 done
 [ -n "$main" ] || fail "no main window appeared"
+case "$greeting" in
+  "") fail "no greeting box at the first start" ;;
+  *ACTION_CLOSE*) ;;
+  *) fail "the greeting box cannot be closed from its title bar: $greeting" ;;
+esac
+case "$greeting" in
+  *ACTION_MAXIMIZE*|*ACTION_RESIZE*) fail "the greeting box may be resized or maximised: $greeting" ;;
+esac
+echo "greeting box: closed by the title bar only, neither resized nor maximised"
 echo "window: $(xdotool getwindowname "$main")"
 
 # Let the firmware reach the same point, then grab the window's inside.

@@ -3,10 +3,12 @@
 #include <QFileDialog>
 #include <QLabel>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include "frontend/qt_texts.h"
+#include "frontend/settings_dialog.h"
 #include "machine_window_fixture.h"
 
 namespace zan {
@@ -49,6 +51,27 @@ private slots:
         // The window gone, Qt's texts are English again (and nothing is left
         // pointing at its translation).
         QCOMPARE(cancelButton(), QStringLiteral("Cancel"));
+    }
+
+    // French chosen together with a change that asks first: the box asking
+    // is French all through, its Qt buttons too.
+    void theBoxOfALanguageChangeSpeaksTheNewLanguage() {
+        if (!QFile::exists(qtTranslationsFolder() + QStringLiteral("/qtbase_fr.qm")))
+            QSKIP("Qt's French translations are not installed (scripts/ensure-packages installs them)");
+        MachineWindowFixture f(1);
+        f.open();
+        QString buttonWhileAsked;
+        f.window->setBoxAnswerer([&](const BoxRequest&) {
+            buttonWhileAsked = cancelButton();
+            return BoxAnswer::Cancel;
+        });
+        SettingsDialog dialog(*f.window);
+        dialog.show();
+        dialog.findChild<QRadioButton*>(QStringLiteral("french"))->click();
+        dialog.findChild<QRadioButton*>(QStringLiteral("ram16"))->click();
+        dialog.findChild<QPushButton*>(QStringLiteral("apply"))->click();
+        QCOMPARE(buttonWhileAsked, QStringLiteral("Annuler"));
+        QCOMPARE(cancelButton(), QStringLiteral("Annuler"));
     }
 
     void aMissingOrBrokenFileLeavesThemEnglish_data() {
