@@ -62,6 +62,8 @@ constexpr std::array<NamedKey, 27> kNamedKeys{{
     {Qt::Key_F12, kHostKeyF12},
 }};
 
+constexpr quint32 kDigitRowFirst = 2;  // the key of 1
+constexpr quint32 kDigitRowLast = 11;  // the key of 0
 constexpr quint32 kXkbScanOffset = 8;
 constexpr quint32 kWindowsExtendedKey = 0x100;
 constexpr quint32 kWindowsCtrlScanCode = 0x1D;
@@ -97,6 +99,22 @@ int hostKeyCode(const KeyFacts& key, NativeKeyScheme scheme) {
     for (const NamedKey& n : kNamedKeys)
         if (n.qtKey == key.qtKey) return n.hostKey;
     return 0;
+}
+
+std::optional<MapKey> typedSign(const KeyFacts& key, int modifierIndex, NativeKeyScheme scheme) {
+    if (key.text.size() != 1 || (modifierIndex & ~kModifierShift) != 0) return std::nullopt;
+    const char16_t sign = key.text.front().unicode();
+    // Letters and digits keep their own keys; only the machine's plain signs
+    // (codes 0x21 to 0x7E) are looked for.
+    if (sign <= 0x20 || sign >= 0x7F || QChar(sign).isLetterOrNumber()) return std::nullopt;
+    if (!(key.modifiers & Qt::ShiftModifier)) {
+        const quint32 position = keyPosition(key, scheme);
+        if (position >= kDigitRowFirst && position <= kDigitRowLast) return std::nullopt;
+    }
+    for (const KeyboardMapRecord& record : keyboardMap())
+        for (const int column : {kModifierNone, kModifierShift})
+            if (record.codes[column] == sign) return MapKey{record.hostKey, column};
+    return std::nullopt;
 }
 
 bool isSystemKey(const KeyFacts& key) {

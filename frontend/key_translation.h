@@ -1,8 +1,11 @@
 #pragma once
 // Host key events as the machine's key map knows them: Windows virtual-key
 // codes and the modifier index of Shift, right Ctrl and left Ctrl.
+#include <QString>
 #include <QtGlobal>
 #include <Qt>
+
+#include <optional>
 
 namespace zan {
 
@@ -21,6 +24,7 @@ struct KeyFacts {
     quint32 scanCode = 0;           // QKeyEvent::nativeScanCode()
     quint32 virtualKey = 0;         // QKeyEvent::nativeVirtualKey()
     Qt::KeyboardModifiers modifiers;
+    QString text = {};              // QKeyEvent::text(): what the user's layout types
 };
 
 // The virtual-key code of the key, or 0 for a key the machine does not know.
@@ -28,6 +32,20 @@ struct KeyFacts {
 // any layout; the digit row and the six sign keys come from their physical
 // position, read as a French AZERTY keyboard places them.
 int hostKeyCode(const KeyFacts& key, NativeKeyScheme scheme);
+
+// A key of the machine's key map pressed under one of its modifier columns.
+struct MapKey {
+    int hostKey = 0;
+    int modifier = 0;
+};
+
+// The key and column of the key map that type the sign the user's layout
+// typed (one printable character, neither letter, digit nor space), so that
+// every layout types the signs it prints on its keys. Nothing when the
+// machine has no such sign, when a Ctrl key is held (modifierIndex counts
+// one), or for the digit row without Shift, which stays the machine's digits
+// as AZERTY's signs there would hide them.
+std::optional<MapKey> typedSign(const KeyFacts& key, int modifierIndex, NativeKeyScheme scheme);
 
 // Keys the window system keeps for itself: F10 and anything with Alt held.
 // They never reach the machine.

@@ -2,6 +2,7 @@
 #include <QKeyEvent>
 
 #include <cstddef>
+#include <optional>
 
 #include "core/machine_state.h"
 #include "data/keyboard_map.h"
@@ -14,7 +15,7 @@ namespace zan {
 namespace {
 
 KeyFacts factsOf(const QKeyEvent* e) {
-    return {e->key(), e->nativeScanCode(), e->nativeVirtualKey(), e->modifiers()};
+    return {e->key(), e->nativeScanCode(), e->nativeVirtualKey(), e->modifiers(), e->text()};
 }
 
 // Keys typed ahead of the firmware, at most. One is placed a tick, some 13
@@ -37,6 +38,12 @@ void MainWindow::keyPressed(QKeyEvent* event) {
     // the next character would lose the one before.
     if (isModifierKey(key)) return;
     // Auto-repeat repeats the key, as a held key does on the machine's host.
+    const int modifier = modifiers_.modifierIndex(key.modifiers);
+    // A sign the layout types is the machine's same sign, wherever the key sits.
+    if (const std::optional<MapKey> sign = typedSign(key, modifier, modifiers_.scheme())) {
+        typeHostKey(sign->hostKey, sign->modifier, event->isAutoRepeat());
+        return;
+    }
     const int code = hostKeyCode(key, modifiers_.scheme());
     switch (code) {
     case kHostKeyBackspace: emulator_.breakKey(); break;
@@ -46,7 +53,7 @@ void MainWindow::keyPressed(QKeyEvent* event) {
     case kHostKeyF9: openDebuggerWindow(); break;
     case kHostKeyF12: quickScreenshot(); break;
     case kHostKeyScrollLock: emulator_.programReset(); break;
-    default: typeHostKey(code, modifiers_.modifierIndex(key.modifiers), event->isAutoRepeat()); break;
+    default: typeHostKey(code, modifier, event->isAutoRepeat()); break;
     }
 }
 

@@ -20,6 +20,7 @@ class KeyTranslationTest : public QObject {
 private slots:
     void translates_data();
     void translates();
+    void typedSignsOnWindows();
     void systemKeys();
     void ctrlSides_data();
     void ctrlSides();
@@ -97,6 +98,24 @@ void KeyTranslationTest::translates() {
     QFETCH(int, expected);
     const KeyFacts key{qtKey, scanCode, 0, Qt::KeyboardModifiers(modifiers)};
     QCOMPARE(hostKeyCode(key, scheme), expected);
+}
+
+// The sign the layout types, on Windows scan codes: the digit row without
+// Shift stays digits there too.
+void KeyTranslationTest::typedSignsOnWindows() {
+    const auto W = NativeKeyScheme::Windows;
+    const auto shift = Qt::ShiftModifier;
+    const auto sign = typedSign({Qt::Key_Comma, 0x33, 0, {}, ","}, 0, W);
+    QVERIFY(sign);
+    QCOMPARE(sign->hostKey, int(kHostKeyOemComma));
+    QCOMPARE(sign->modifier, int(kModifierNone));
+    const auto paren = typedSign({Qt::Key_ParenLeft, 0x0A, 0, shift, "("}, 1, W);
+    QVERIFY(paren);
+    QCOMPARE(paren->hostKey, 0x38);
+    QCOMPARE(paren->modifier, int(kModifierShift));
+    QVERIFY(!typedSign({Qt::Key_Ampersand, 0x02, 0, {}, "&"}, 0, W));    // AZERTY's 1 key
+    QVERIFY(!typedSign({Qt::Key_Comma, 0x33, 0, Qt::ControlModifier, ","}, 2, W));  // HERE IS held
+    QVERIFY(!typedSign({Qt::Key_Comma, 0x33, 0, {}, ",,"}, 0, W));      // no single character
 }
 
 void KeyTranslationTest::systemKeys() {

@@ -25,12 +25,16 @@ struct Keys {
     WindowFixture& f;
 
     void send(QEvent::Type type, int key, quint32 scan, quint32 virtualKey, Qt::KeyboardModifiers mods,
-              bool repeat = false) {
-        QKeyEvent event(type, key, mods, scan, virtualKey, 0, QString(), repeat);
+              bool repeat = false, const QString& text = {}) {
+        QKeyEvent event(type, key, mods, scan, virtualKey, 0, text, repeat);
         QCoreApplication::sendEvent(f.window->display(), &event);
     }
     void press(int key, quint32 scan, Qt::KeyboardModifiers mods = {}, bool repeat = false) {
         send(QEvent::KeyPress, key, scan, 0, mods, repeat);
+    }
+    // A press that also carries the text the layout types.
+    void type(int key, quint32 scan, Qt::KeyboardModifiers mods, const QString& text) {
+        send(QEvent::KeyPress, key, scan, 0, mods, false, text);
     }
     void ctrl(quint32 side, bool down, Qt::KeyboardModifiers mods = Qt::ControlModifier) {
         send(down ? QEvent::KeyPress : QEvent::KeyRelease, Qt::Key_Control, side == kControlL ? 37 : 105, side,
@@ -57,6 +61,8 @@ class MainWindowKeysTest : public QObject {
 private slots:
     void keysReachTheMachine_data();
     void keysReachTheMachine();
+    void signsTheLayoutTypesReachTheMachine_data();
+    void signsTheLayoutTypesReachTheMachine();
     void altCombinationsAndF10NeverReachTheMachine();
     void autoRepeatRepeatsTheKey();
     void modifiersAloneLeaveAWaitingKey();
@@ -128,6 +134,73 @@ void MainWindowKeysTest::keysReachTheMachine() {
     }
 }
 
+void MainWindowKeysTest::signsTheLayoutTypesReachTheMachine_data() {
+    QTest::addColumn<int>("qtKey");
+    QTest::addColumn<quint32>("scan");
+    QTest::addColumn<bool>("shift");
+    QTest::addColumn<quint32>("ctrlSide");  // 0: no Ctrl held
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("code");  // -1: no key for the machine
+    const auto t = [](const char* text) { return QString::fromUtf8(text); };
+    // US QWERTY: each sign where that layout has it.
+    QTest::newRow("QWERTY ,") << int(Qt::Key_Comma) << 51 + kX << false << 0u << t(",") << 0x2C;
+    QTest::newRow("QWERTY ?") << int(Qt::Key_Question) << 53 + kX << true << 0u << t("?") << 0x3F;
+    QTest::newRow("QWERTY .") << int(Qt::Key_Period) << 52 + kX << false << 0u << t(".") << 0x2E;
+    QTest::newRow("QWERTY ;") << int(Qt::Key_Semicolon) << 39 + kX << false << 0u << t(";") << 0x3B;
+    QTest::newRow("QWERTY :") << int(Qt::Key_Colon) << 39 + kX << true << 0u << t(":") << 0x3A;
+    QTest::newRow("QWERTY /") << int(Qt::Key_Slash) << 53 + kX << false << 0u << t("/") << 0x2F;
+    QTest::newRow("QWERTY =") << int(Qt::Key_Equal) << 13 + kX << false << 0u << t("=") << 0x3D;
+    QTest::newRow("QWERTY +") << int(Qt::Key_Plus) << 13 + kX << true << 0u << t("+") << 0x2B;
+    QTest::newRow("QWERTY * (Shift 8)") << int(Qt::Key_Asterisk) << 9 + kX << true << 0u << t("*") << 0x2A;
+    QTest::newRow("QWERTY -") << int(Qt::Key_Minus) << 12 + kX << false << 0u << t("-") << 0x2D;
+    QTest::newRow("QWERTY <") << int(Qt::Key_Less) << 51 + kX << true << 0u << t("<") << 0x3C;
+    QTest::newRow("QWERTY >") << int(Qt::Key_Greater) << 52 + kX << true << 0u << t(">") << 0x3E;
+    QTest::newRow("QWERTY \"") << int(Qt::Key_QuoteDbl) << 40 + kX << true << 0u << t("\"") << 0x22;
+    QTest::newRow("QWERTY ( (Shift 9)") << int(Qt::Key_ParenLeft) << 10 + kX << true << 0u << t("(") << 0x28;
+    QTest::newRow("QWERTY ) (Shift 0)") << int(Qt::Key_ParenRight) << 11 + kX << true << 0u << t(")") << 0x29;
+    QTest::newRow("QWERTY $ (Shift 4)") << int(Qt::Key_Dollar) << 5 + kX << true << 0u << t("$") << 0x24;
+    QTest::newRow("QWERTY @ (Shift 2)") << int(Qt::Key_At) << 3 + kX << true << 0u << t("@") << 0x40;
+    QTest::newRow("QWERTY [") << int(Qt::Key_BracketLeft) << 26 + kX << false << 0u << t("[") << 0x5B;
+    // Letters and digits keep their keys: QWERTY's M is still the letter.
+    QTest::newRow("QWERTY M") << int(Qt::Key_M) << 50 + kX << false << 0u << t("m") << 0x4D;
+    QTest::newRow("QWERTY 7") << int(Qt::Key_7) << 8 + kX << false << 0u << t("7") << 0x37;
+    // AZERTY as before: the digit row gives digits plain and the machine's
+    // signs with Shift, whatever AZERTY prints there.
+    QTest::newRow("AZERTY & is 1") << int(Qt::Key_Ampersand) << 2 + kX << false << 0u << t("&") << 0x31;
+    QTest::newRow("AZERTY ( is 5") << int(Qt::Key_ParenLeft) << 6 + kX << false << 0u << t("(") << 0x35;
+    QTest::newRow("AZERTY Shift 1") << int(Qt::Key_1) << 2 + kX << true << 0u << t("1") << 0x21;
+    QTest::newRow("AZERTY ,") << int(Qt::Key_Comma) << 50 + kX << false << 0u << t(",") << 0x2C;
+    QTest::newRow("AZERTY ?") << int(Qt::Key_Question) << 50 + kX << true << 0u << t("?") << 0x3F;
+    QTest::newRow("AZERTY :") << int(Qt::Key_Colon) << 52 + kX << false << 0u << t(":") << 0x3A;
+    QTest::newRow("AZERTY *") << int(Qt::Key_Asterisk) << 43 + kX << false << 0u << t("*") << 0x2A;
+    // A sign the machine lacks falls back to the key's position.
+    QTest::newRow("AZERTY mu is -") << int(Qt::Key_mu) << 43 + kX << true << 0u << t("\u00b5") << 0x2D;
+    QTest::newRow("QWERTY `: none") << int(Qt::Key_QuoteLeft) << 41 + kX << false << 0u << t("`") << -1;
+    // With a Ctrl key held the key's position counts, as before.
+    QTest::newRow("right Ctrl QWERTY ,") << int(Qt::Key_Comma) << 51 + kX << false << kControlR << t(",") << 0xAE;
+    QTest::newRow("left Ctrl QWERTY ,") << int(Qt::Key_Comma) << 51 + kX << false << kControlL << t(",") << -1;
+}
+
+void MainWindowKeysTest::signsTheLayoutTypesReachTheMachine() {
+    QFETCH(int, qtKey);
+    QFETCH(quint32, scan);
+    QFETCH(bool, shift);
+    QFETCH(quint32, ctrlSide);
+    QFETCH(QString, text);
+    QFETCH(int, code);
+    WindowFixture f;
+    QVERIFY(f.open());
+    Keys keys{f};
+    Qt::KeyboardModifiers mods = shift ? Qt::ShiftModifier : Qt::NoModifier;
+    if (ctrlSide) {
+        keys.ctrl(ctrlSide, true);
+        mods |= Qt::ControlModifier;
+    }
+    keys.takeKey();
+    keys.type(qtKey, scan, mods, text);
+    QCOMPARE(keys.waiting(), code);
+}
+
 void MainWindowKeysTest::altCombinationsAndF10NeverReachTheMachine() {
     WindowFixture f;
     QVERIFY(f.open());
@@ -175,8 +248,9 @@ namespace {
 
 // A key press on the display of a window on the key-loop firmware, which
 // stores every key it reads.
-void pressOn(MachineWindowFixture& f, int key, quint32 scan, bool repeat = false) {
-    QKeyEvent event(QEvent::KeyPress, key, {}, scan, 0, 0, QString(), repeat);
+void pressOn(MachineWindowFixture& f, int key, quint32 scan, bool repeat = false, const QString& text = {},
+             Qt::KeyboardModifiers mods = {}) {
+    QKeyEvent event(QEvent::KeyPress, key, mods, scan, 0, 0, text, repeat);
     QCoreApplication::sendEvent(f.window->display(), &event);
 }
 
@@ -187,13 +261,16 @@ void MainWindowKeysTest::keysPressedBetweenTwoTicksAreAllTyped() {
     f.open();
     const MachineState& m = f.emulator->machine();
     QVERIFY(f.tickUntil([&] { return m.X == kKeyBuffer; }));
-    // A quick typist: four keys before the firmware runs again.
+    // A quick typist: six keys before the firmware runs again, two of them
+    // signs of a QWERTY layout.
     pressOn(f, Qt::Key_A, 16 + kX);
+    pressOn(f, Qt::Key_Comma, 51 + kX, false, ",");
     pressOn(f, Qt::Key_B, 48 + kX);
+    pressOn(f, Qt::Key_Question, 53 + kX, false, "?", Qt::ShiftModifier);
     pressOn(f, Qt::Key_C, 46 + kX);
     pressOn(f, Qt::Key_Return, 28 + kX);
-    QVERIFY(f.tickUntil([&] { return keysReceived(m).size() >= 4; }, 10));
-    QCOMPARE(keysReceived(m), (std::vector<std::uint8_t>{0x41, 0x42, 0x43, 0x0D}));
+    QVERIFY(f.tickUntil([&] { return keysReceived(m).size() >= 6; }, 10));
+    QCOMPARE(keysReceived(m), (std::vector<std::uint8_t>{0x41, 0x2C, 0x42, 0x3F, 0x43, 0x0D}));
 }
 
 void MainWindowKeysTest::typingAheadIsBoundedAndHeldKeysDoNotRunOn() {
