@@ -12,7 +12,7 @@ void portWrite(MachineState& m, int port, std::uint8_t value);
 // Every access to emulated memory, by the processor or anyone else.
 inline std::uint8_t busRead(MachineState& m, std::uint32_t address) {
     const std::uint16_t a = static_cast<std::uint16_t>(address);
-    if (a == m.watchAddress) m.watchState = 1;
+    if (m.watchArmed && a == m.watchAddress) m.watchState = 1;
     if (a < m.ramLimit) return m.ram[a];
     if (a >= 0xC000) return m.romView[a - 0xC000];
     if ((a & 0xF000) == 0x8000) return portRead(m, a & 0x1F);
@@ -22,7 +22,7 @@ inline std::uint8_t busRead(MachineState& m, std::uint32_t address) {
 inline void busWrite(MachineState& m, std::uint32_t address, std::uint32_t value) {
     const std::uint16_t a = static_cast<std::uint16_t>(address);
     const std::uint8_t v = static_cast<std::uint8_t>(value);
-    if (a == m.watchAddress) m.watchState = 2;
+    if (m.watchArmed && a == m.watchAddress) m.watchState = 2;
     if (a < m.ramLimit) {
         m.ram[a] = v;
     } else if ((a & 0xF000) == 0x8000) {

@@ -1,6 +1,8 @@
 #pragma once
-// The instruction step, kept inline so the run loop can fold it into its own
-// loop. Include only from core/*.cpp.
+// The instruction step, written once for any holder of the registers: the
+// machine state itself (step) or the run slice's copy of them in locals. A
+// holder has the members A, B, X, S, PC, CC and effectiveAddress and the
+// bus accesses read and write. Include only from core/*.cpp.
 #include <array>
 #include <cstdint>
 #include <utility>
@@ -12,59 +14,93 @@
 
 namespace zan::detail {
 
-inline std::uint8_t fetch(MachineState& m) {
-    const std::uint8_t v = busRead(m, m.PC);
-    m.PC = static_cast<std::uint16_t>(m.PC + 1);
+// The registers where step keeps them: in the machine state.
+struct StateRegisters {
+    MachineState& m;
+    std::uint8_t& A = m.A;
+    std::uint8_t& B = m.B;
+    std::uint16_t& X = m.X;
+    std::uint16_t& S = m.S;
+    std::uint16_t& PC = m.PC;
+    std::uint8_t& CC = m.CC;
+    std::uint16_t& effectiveAddress = m.effectiveAddress;
+
+    [[gnu::always_inline]] std::uint8_t read(std::uint32_t a) { return busRead(m, a); }
+    [[gnu::always_inline]] void write(std::uint32_t a, std::uint32_t v) { busWrite(m, a, v); }
+};
+
+#define ZAN_INLINE [[gnu::always_inline]] inline
+
+template <class C>
+ZAN_INLINE std::uint16_t getD(const C& c) { return static_cast<std::uint16_t>((c.A << 8) | c.B); }
+template <class C>
+ZAN_INLINE void setD(C& c, std::uint16_t d) {
+    c.A = static_cast<std::uint8_t>(d >> 8);
+    c.B = static_cast<std::uint8_t>(d);
+}
+
+template <class C>
+ZAN_INLINE std::uint8_t fetch(C& c) {
+    const std::uint8_t v = c.read(c.PC);
+    c.PC = static_cast<std::uint16_t>(c.PC + 1);
     return v;
 }
 
-inline std::uint16_t read16(MachineState& m, std::uint32_t address) {
-    const std::uint8_t hi = busRead(m, address);
-    const std::uint8_t lo = busRead(m, address + 1);
+template <class C>
+ZAN_INLINE std::uint16_t read16(C& c, std::uint32_t address) {
+    const std::uint8_t hi = c.read(static_cast<std::uint16_t>(address));
+    const std::uint8_t lo = c.read(static_cast<std::uint16_t>(address + 1));
     return static_cast<std::uint16_t>((hi << 8) | lo);
 }
 
-inline std::uint16_t fetch16(MachineState& m) {
-    const std::uint16_t v = read16(m, m.PC);
-    m.PC = static_cast<std::uint16_t>(m.PC + 2);
+template <class C>
+ZAN_INLINE std::uint16_t fetch16(C& c) {
+    const std::uint16_t v = read16(c, c.PC);
+    c.PC = static_cast<std::uint16_t>(c.PC + 2);
     return v;
 }
 
-inline void write16(MachineState& m, std::uint32_t address, std::uint16_t v) {
-    busWrite(m, address, v >> 8);
-    busWrite(m, address + 1, v & 0xFF);
+template <class C>
+ZAN_INLINE void write16(C& c, std::uint32_t address, std::uint16_t v) {
+    c.write(static_cast<std::uint16_t>(address), v >> 8);
+    c.write(static_cast<std::uint16_t>(address + 1), v & 0xFF);
 }
 
-inline void push8(MachineState& m, std::uint8_t v) {
-    busWrite(m, m.S, v);
-    m.S = static_cast<std::uint16_t>(m.S - 1);
+template <class C>
+ZAN_INLINE void push8(C& c, std::uint8_t v) {
+    c.write(c.S, v);
+    c.S = static_cast<std::uint16_t>(c.S - 1);
 }
 
-inline std::uint8_t pull8(MachineState& m) {
-    m.S = static_cast<std::uint16_t>(m.S + 1);
-    return busRead(m, m.S);
+template <class C>
+ZAN_INLINE std::uint8_t pull8(C& c) {
+    c.S = static_cast<std::uint16_t>(c.S + 1);
+    return c.read(c.S);
 }
 
-inline void push16(MachineState& m, std::uint16_t v) {
-    push8(m, v & 0xFF);
-    push8(m, v >> 8);
+template <class C>
+ZAN_INLINE void push16(C& c, std::uint16_t v) {
+    push8(c, v & 0xFF);
+    push8(c, v >> 8);
 }
 
-inline std::uint16_t pull16(MachineState& m) {
-    const std::uint8_t hi = pull8(m);
-    const std::uint8_t lo = pull8(m);
+template <class C>
+ZAN_INLINE std::uint16_t pull16(C& c) {
+    const std::uint8_t hi = pull8(c);
+    const std::uint8_t lo = pull8(c);
     return static_cast<std::uint16_t>((hi << 8) | lo);
 }
 
-inline void pushInterruptFrame(MachineState& m) {
-    push16(m, m.PC);
-    push16(m, m.X);
-    push8(m, m.A);
-    push8(m, m.B);
-    push8(m, m.CC);
+template <class C>
+ZAN_INLINE void pushInterruptFrame(C& c) {
+    push16(c, c.PC);
+    push16(c, c.X);
+    push8(c, c.A);
+    push8(c, c.B);
+    push8(c, c.CC);
 }
 
-[[gnu::always_inline]] inline bool branchTaken(std::uint8_t cc, int opcode) {
+ZAN_INLINE bool branchTaken(std::uint8_t cc, int opcode) {
     const bool c = cc & kFlagC, v = cc & kFlagV, z = cc & kFlagZ, n = cc & kFlagN;
     switch (opcode & 0xF) {
         case 0x0: return true;               // BRA
@@ -88,7 +124,7 @@ inline void pushInterruptFrame(MachineState& m) {
 
 // The single-operand family (NEG ... CLR), by the low nibble of its opcode.
 // Returns the result; TST's result is not stored by the caller.
-[[gnu::always_inline]] inline std::uint8_t singleOperand(std::uint8_t& cc, int low, std::uint8_t mv) {
+ZAN_INLINE std::uint8_t singleOperand(std::uint8_t& cc, int low, std::uint8_t mv) {
     switch (low) {
         case 0x0: return flags::neg(cc, mv);
         case 0x3: return flags::com(cc, mv);
@@ -104,33 +140,38 @@ inline void pushInterruptFrame(MachineState& m) {
     }
 }
 
+// The 8-bit operand: at the operand address, or immediate after the opcode.
+template <class C>
+ZAN_INLINE std::uint8_t operand8(C& m, bool memory) {
+    return memory ? m.read(m.effectiveAddress) : fetch(m);
+}
+
 // The accumulator family of rows 8 to F (SUB ... ADD, LDA, STA), by the low
 // nibble. `memory` says whether the operand is at effectiveAddress.
-[[gnu::always_inline]] inline void accumulatorOp(MachineState& m, std::uint8_t& r, int low, bool memory) {
-    auto operand = [&]() -> std::uint8_t {
-        return memory ? busRead(m, m.effectiveAddress) : fetch(m);
-    };
+template <class C>
+ZAN_INLINE void accumulatorOp(C& m, std::uint8_t& r, int low, bool memory) {
     switch (low) {
-        case 0x0: r = flags::sub(m.CC, r, operand(), 0); break;              // SUB
-        case 0x1: flags::sub(m.CC, r, operand(), 0); break;                  // CMP
-        case 0x2: r = flags::sub(m.CC, r, operand(), m.CC & kFlagC); break;  // SBC
-        case 0x4: r = flags::logic(m.CC, r & operand()); break;              // AND
-        case 0x5: flags::logic(m.CC, r & operand()); break;                  // BIT
-        case 0x6: r = flags::logic(m.CC, operand()); break;                  // LDA
-        case 0x7:                                                            // STA
-            busWrite(m, m.effectiveAddress, r);
+        case 0x0: r = flags::sub(m.CC, r, operand8(m, memory), 0); break;              // SUB
+        case 0x1: flags::sub(m.CC, r, operand8(m, memory), 0); break;                  // CMP
+        case 0x2: r = flags::sub(m.CC, r, operand8(m, memory), m.CC & kFlagC); break;  // SBC
+        case 0x4: r = flags::logic(m.CC, r & operand8(m, memory)); break;              // AND
+        case 0x5: flags::logic(m.CC, r & operand8(m, memory)); break;                  // BIT
+        case 0x6: r = flags::logic(m.CC, operand8(m, memory)); break;                  // LDA
+        case 0x7:                                                                      // STA
+            m.write(m.effectiveAddress, r);
             flags::logic(m.CC, r);
             break;
-        case 0x8: r = flags::logic(m.CC, r ^ operand()); break;              // EOR
-        case 0x9: r = flags::add(m.CC, r, operand(), m.CC & kFlagC); break;  // ADC
-        case 0xA: r = flags::logic(m.CC, r | operand()); break;              // ORA
-        case 0xB: r = flags::add(m.CC, r, operand(), 0); break;              // ADD
+        case 0x8: r = flags::logic(m.CC, r ^ operand8(m, memory)); break;              // EOR
+        case 0x9: r = flags::add(m.CC, r, operand8(m, memory), m.CC & kFlagC); break;  // ADC
+        case 0xA: r = flags::logic(m.CC, r | operand8(m, memory)); break;              // ORA
+        case 0xB: r = flags::add(m.CC, r, operand8(m, memory), 0); break;              // ADD
         default: break;
     }
 }
 
 // The operand address of the direct, indexed and extended rows.
-[[gnu::always_inline]] inline void formOperandAddress(MachineState& m, int op) {
+template <class C>
+ZAN_INLINE void formOperandAddress(C& m, int op) {
     switch (op >> 4) {
         case 0x9: case 0xD:
             m.effectiveAddress = fetch(m);
@@ -146,14 +187,16 @@ inline void pushInterruptFrame(MachineState& m) {
 }
 
 // The 16-bit operand: at the operand address, or immediate after the opcode.
-inline std::uint16_t operand16(MachineState& m, bool memory) {
+template <class C>
+ZAN_INLINE std::uint16_t operand16(C& m, bool memory) {
     return memory ? read16(m, m.effectiveAddress) : fetch16(m);
 }
 
 // Every instruction family, by opcode. Inlined into each opcode's own
 // function, where the opcode is a constant and the switches fold away.
-[[gnu::always_inline]] inline void executeFamily(MachineState& m, int op) {
-    std::uint8_t& cc = m.CC;
+template <class C>
+ZAN_INLINE void executeFamily(C& m, int op) {
+    auto& cc = m.CC;
     const int row = op >> 4;
     const int low = op & 0xF;
 
@@ -169,25 +212,25 @@ inline std::uint16_t operand16(MachineState& m, bool memory) {
             if (low == 0xE) {  // JMP
                 m.PC = m.effectiveAddress;
             } else if (low == 0xF) {  // CLR writes without reading
-                busWrite(m, m.effectiveAddress, flags::clr(cc));
+                m.write(m.effectiveAddress, flags::clr(cc));
             } else if (low == 0xD) {  // TST only reads
-                flags::tst(cc, busRead(m, m.effectiveAddress));
+                flags::tst(cc, m.read(m.effectiveAddress));
             } else {
-                const std::uint8_t r = singleOperand(cc, low, busRead(m, m.effectiveAddress));
-                busWrite(m, m.effectiveAddress, r);
+                const std::uint8_t r = singleOperand(cc, low, m.read(m.effectiveAddress));
+                m.write(m.effectiveAddress, r);
             }
             break;
         case 0x8: case 0x9: case 0xA: case 0xB: {
             const bool memory = row != 0x8;
             switch (low) {
-                case 0x3: m.setD(flags::sub16(cc, m.D(), operand16(m, memory))); break;  // SUBD
+                case 0x3: setD(m, flags::sub16(cc, getD(m), operand16(m, memory))); break;  // SUBD
                 case 0xC: flags::cpx(cc, m.X, operand16(m, memory)); break;  // CPX
                 case 0xD:
                     if (!memory) {  // BSR
                         m.PC = static_cast<std::uint16_t>(m.PC + 1);
                         push16(m, m.PC);
                         m.PC = static_cast<std::uint16_t>(
-                            m.PC + static_cast<std::int8_t>(busRead(m, m.PC - 1)));
+                            m.PC + static_cast<std::int8_t>(m.read(m.PC - 1)));
                     } else {  // JSR
                         push16(m, m.PC);
                         m.PC = m.effectiveAddress;
@@ -207,14 +250,14 @@ inline std::uint16_t operand16(MachineState& m, bool memory) {
         case 0xC: case 0xD: case 0xE: case 0xF: {
             const bool memory = row != 0xC;
             switch (low) {
-                case 0x3: m.setD(flags::add16(cc, m.D(), operand16(m, memory))); break;  // ADDD
+                case 0x3: setD(m, flags::add16(cc, getD(m), operand16(m, memory))); break;  // ADDD
                 case 0xC:  // LDD
-                    m.setD(flags::load16(cc, operand16(m, memory)));
+                    setD(m, flags::load16(cc, operand16(m, memory)));
                     break;
                 case 0xD:  // STD
-                    busWrite(m, m.effectiveAddress, m.A);
-                    busWrite(m, m.effectiveAddress + 1u, m.B);
-                    flags::load16(cc, m.D());
+                    m.write(m.effectiveAddress, m.A);
+                    m.write(m.effectiveAddress + 1u, m.B);
+                    flags::load16(cc, getD(m));
                     break;
                 case 0xE:  // LDX
                     m.X = flags::load16(cc, operand16(m, memory));
@@ -230,8 +273,8 @@ inline std::uint16_t operand16(MachineState& m, bool memory) {
         default:  // rows 0, 1 and 3: inherent
             switch (op) {
                 case 0x01: break;  // NOP
-                case 0x04: m.setD(flags::lsrd(cc, m.D())); break;
-                case 0x05: m.setD(flags::asld(cc, m.D())); break;
+                case 0x04: setD(m, flags::lsrd(cc, getD(m))); break;
+                case 0x05: setD(m, flags::asld(cc, getD(m))); break;
                 case 0x06: cc = m.A; break;  // TAP
                 case 0x07: m.A = cc; break;  // TPA
                 case 0x08:
@@ -273,7 +316,7 @@ inline std::uint16_t operand16(MachineState& m, bool memory) {
                     m.PC = pull16(m);
                     break;
                 case 0x3C: push16(m, m.X); break;  // PSHX
-                case 0x3D: m.setD(flags::mul(cc, m.A, m.B)); break;
+                case 0x3D: setD(m, flags::mul(cc, m.A, m.B)); break;
                 case 0x3E: break;  // WAI: no wait
                 case 0x3F:         // SWI
                     pushInterruptFrame(m);
@@ -285,8 +328,16 @@ inline std::uint16_t operand16(MachineState& m, bool memory) {
     }
 }
 
-// Executes the instruction of opcode `op`, whose opcode byte has been
-// fetched. Instantiated once per opcode.
+// Forms the operand address and executes opcode `op`, whose opcode byte has
+// been fetched. The opcode is a constant, so the switches fold away.
+template <int op, class C>
+ZAN_INLINE void executeBody(C& c) {
+    formOperandAddress(c, op);
+    executeFamily(c, op);
+}
+
+// Executes the instruction of opcode `op` on the machine state.
+// Instantiated once per opcode.
 template <int op>
 int executeOpcode(MachineState& m) {
     constexpr OpcodeInfo info = kOpcodes[op];
@@ -294,8 +345,8 @@ int executeOpcode(MachineState& m) {
         (void)m;
         return -op;
     } else {
-        formOperandAddress(m, op);
-        executeFamily(m, op);
+        StateRegisters c{m};
+        executeBody<op>(c);
         m.totalCycles += info.cycles;
         return info.cycles;
     }
@@ -310,6 +361,11 @@ inline constexpr std::array<int (*)(MachineState&), 256> kDispatch =
     makeDispatch(std::make_index_sequence<256>{});
 
 // Executes one instruction; see step() in core/cpu.h for the contract.
-inline int executeInstruction(MachineState& m) { return kDispatch[fetch(m)](m); }
+inline int executeInstruction(MachineState& m) {
+    StateRegisters c{m};
+    return kDispatch[fetch(c)](m);
+}
+
+#undef ZAN_INLINE
 
 }  // namespace zan::detail

@@ -1,7 +1,5 @@
 #include "core/machine.h"
 
-#include <algorithm>
-
 #include "core/cpu_execute.h"
 
 namespace zan {
@@ -39,37 +37,9 @@ void programReset(MachineState& m) {
 
 void raiseInterrupt(MachineState& m, int vectorOffset) {
     if (m.CC & kFlagI) return;
-    detail::pushInterruptFrame(m);
+    detail::StateRegisters c{m};
+    detail::pushInterruptFrame(c);
     m.PC = readWord(m, 0xFFF0u + static_cast<std::uint32_t>(vectorOffset));
-}
-
-void runSlice(MachineState& m, std::int32_t budget) {
-    std::int32_t executed = 0;
-    while (executed < budget) {
-        const int r = detail::executeInstruction(m);
-        if (r <= 0) {
-            if (m.config.stopOnIllegal) {
-                m.host->setPause(true);
-                m.host->postNotification(Notification::IllegalOpcode);
-            }
-            return;
-        }
-        executed += r;
-        m.blinkAccumulator += r;
-        if (m.blinkAccumulator > m.blinkPeriod) {
-            m.blinkAccumulator -= m.blinkPeriod;
-            m.devices->toggleCursorBlink();
-        }
-        m.refreshAccumulator += r;
-        if (m.refreshAccumulator > kRefreshTick) {
-            m.refreshAccumulator -= kRefreshTick;
-            if (++m.refreshCount >= kRefreshTicksPerPresent) {
-                m.refreshCount = 0;
-                m.host->presentFrame();
-                m.host->refreshStatusBar();
-            }
-        }
-    }
 }
 
 }  // namespace zan

@@ -64,6 +64,9 @@ struct MachineState {
     std::int32_t refreshAccumulator = 0;
     std::int32_t refreshCount = 0;
 
+    // The debugger's watch: while armed, a bus access to watchAddress sets
+    // watchState. Nothing is watched until the debugger arms it.
+    bool watchArmed = false;
     std::uint16_t watchAddress = 0;
     std::uint8_t watchState = 0;  // 0 none, 1 read, 2 written, 3 PC reached
 

@@ -68,6 +68,7 @@ void Debugger::cancelChange() { showRegisters(); }
 void Debugger::exec() {
     state_.breakType = panel_.chosenBreakType();
     state_.breakAddress = static_cast<std::int32_t>(parseHexEntry(panel_.typedBreakAddress(), kWordEntryChars));
+    m_.watchArmed = true;
     m_.watchAddress = static_cast<std::uint16_t>(state_.breakAddress);
     m_.watchState = kWatchNone;
     showBreakSettings();

@@ -137,6 +137,7 @@ TEST(Instructions, MemoryFormsReadModifyWrite) {
     EXPECT_EQ(t.m.ram[0x0205], 0x7F);
 
     t.exec(0x0100, {0x7D, 0x02, 0x05});  // TST reads only
+    t.m.watchArmed = true;
     t.m.watchAddress = 0x0205;
     t.m.watchState = 0;
     t.exec(0x0100, {0x6D, 0x05});
@@ -299,6 +300,7 @@ TEST(Instructions, IllegalOpcodesConsumeOnlyTheOpcode) {
         TestMachine t;
         t.poke(0x0100, {op, 0x12, 0x34});
         t.m.PC = 0x0100;
+        t.m.watchArmed = true;
         t.m.watchAddress = 0x0101;
         const int r = step(t.m);
         EXPECT_EQ(r, -op) << op;

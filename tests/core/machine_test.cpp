@@ -240,6 +240,10 @@ TEST(Bus, ForcedKeyStatusAtCBA0) {
 
 TEST(Bus, WatchHook) {
     TestMachine t;
+    busRead(t.m, 0x0000);  // nothing is watched before the watch is armed
+    busWrite(t.m, 0x0000, 1);
+    EXPECT_EQ(t.m.watchState, 0);
+    t.m.watchArmed = true;
     t.m.watchAddress = 0x1234;
     busWrite(t.m, 0x1234, 1);
     EXPECT_EQ(t.m.watchState, 2);

@@ -55,6 +55,7 @@ TEST(PcListing, TwentyUpperCaseLinesRunningPastTheTop) {
 TEST(PcListing, ReadsNoPortAndSetsNoWatch) {
     TestMachine t;
     t.devices.tapeToRead = {0x41, 0x42};
+    t.m.watchArmed = true;
     t.m.watchAddress = 0x8009;
     t.m.watchState = 0;
     const PcListing listing = buildPcListing(t.m, 0x8000);

@@ -175,6 +175,7 @@ TEST(EmulatorInspection, PeekHasNoEffect) {
     Emulator emu(tmp.dir());
     emu.hardReset();
     ASSERT_EQ(emu.loadTape(tmp.file("t.k7")), TapeResult::Ok);
+    emu.machine().watchArmed = true;
     emu.machine().watchAddress = 0x8009;
     EXPECT_EQ(emu.peek(0x8009), 0x11);
     EXPECT_EQ(emu.peek(0x8009), 0x11);

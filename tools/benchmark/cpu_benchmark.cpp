@@ -1,8 +1,10 @@
 // Emulated speed of the processor and run loop, in emulated MHz: one
-// 9999 kHz host tick (779,922 cycles) per iteration, on a RAM program that
-// mixes loads, stores, arithmetic, branches, indexed addressing and calls.
+// 9999 kHz host tick (779,922 cycles) per iteration, on a program that mixes
+// loads, stores, arithmetic, branches, indexed addressing and calls. The
+// program runs from RAM, or from a firmware image of the benchmark's own.
 #include <benchmark/benchmark.h>
 
+#include <array>
 #include <memory>
 
 #include "core/machine.h"
@@ -10,62 +12,121 @@
 
 namespace {
 
-constexpr std::uint8_t kProgram[] = {
-    0xCE, 0x02, 0x00,  // 0100 start: LDX #$0200
-    0x4F,              // 0103        CLRA
-    0xC6, 0x20,        // 0104        LDAB #$20
-    0xAB, 0x00,        // 0106 loop:  ADDA 0,X
-    0xA7, 0x01,        // 0108        STAA 1,X
-    0x08,              // 010A        INX
-    0xBD, 0x01, 0x40,  // 010B        JSR sub
-    0x5A,              // 010E        DECB
-    0x26, 0xF5,        // 010F        BNE loop
-    0x20, 0xED,        // 0111        BRA start
-};
+// The main loop, at `base`; its subroutine is at base + 0x40.
+std::array<std::uint8_t, 19> program(std::uint16_t base) {
+    const auto sub = static_cast<std::uint16_t>(base + 0x40);
+    return {
+        0xCE, 0x02, 0x00,  // start: LDX #$0200
+        0x4F,              //        CLRA
+        0xC6, 0x20,        //        LDAB #$20
+        0xAB, 0x00,        // loop:  ADDA 0,X
+        0xA7, 0x01,        //        STAA 1,X
+        0x08,              //        INX
+        0xBD, static_cast<std::uint8_t>(sub >> 8), static_cast<std::uint8_t>(sub),  // JSR sub
+        0x5A,              //        DECB
+        0x26, 0xF5,        //        BNE loop
+        0x20, 0xED,        //        BRA start
+    };
+}
 constexpr std::uint8_t kSubroutine[] = {
-    0xDC, 0x10,        // 0140 sub:   LDD $10
-    0xC3, 0x00, 0x01,  // 0142        ADDD #1
-    0xDD, 0x10,        // 0145        STD $10
-    0x39,              // 0147        RTS
+    0xDC, 0x10,        // sub:   LDD $10
+    0xC3, 0x00, 0x01,  //        ADDD #1
+    0xDD, 0x10,        //        STD $10
+    0x39,              //        RTS
 };
 
-// A machine without ROM at 9999 kHz, running the program from RAM. The
-// start directory is never written: nothing here prints or saves.
-std::unique_ptr<zan::Emulator> benchMachine() {
+constexpr std::uint16_t kRamBase = 0x0100;
+constexpr std::uint16_t kRomBase = 0xE000;
+
+void place(std::uint8_t* at, const std::uint8_t* bytes, std::size_t n) {
+    for (std::size_t i = 0; i < n; ++i) at[i] = bytes[i];
+}
+
+// A machine without ROM at 9999 kHz, running the program from RAM, through
+// the emulator's tick. The start directory is never written: nothing here
+// prints or saves.
+std::unique_ptr<zan::Emulator> benchEmulator() {
     auto emu = std::make_unique<zan::Emulator>("");
     emu->settings().basicVariant = 2;
     emu->settings().clockRateKHz = 9999;
     emu->hardReset();
     zan::MachineState& m = emu->machine();
-    for (std::size_t i = 0; i < sizeof kProgram; ++i) m.ram[0x0100 + i] = kProgram[i];
-    for (std::size_t i = 0; i < sizeof kSubroutine; ++i) m.ram[0x0140 + i] = kSubroutine[i];
-    m.PC = 0x0100;
+    const auto code = program(kRamBase);
+    place(&m.ram[kRamBase], code.data(), code.size());
+    place(&m.ram[kRamBase + 0x40], kSubroutine, sizeof kSubroutine);
+    m.PC = kRamBase;
     m.S = 0x01FF;
     return emu;
 }
 
+// A bare machine with the program in RAM, or in a 14K firmware image of its
+// own (the loop's data and stack stay in RAM).
+struct BareMachine {
+    std::array<std::uint8_t, zan::kRomImageSize> rom{};
+    zan::MachineState m;
+
+    explicit BareMachine(bool fromRom) {
+        const std::uint16_t base = fromRom ? kRomBase : kRamBase;
+        const auto code = program(base);
+        m.config.basic = fromRom ? 1 : 2;
+        if (fromRom) {
+            place(&rom[base - 0xC000], code.data(), code.size());
+            place(&rom[base + 0x40 - 0xC000], kSubroutine, sizeof kSubroutine);
+            m.firmware = {rom.data(), rom.data()};
+        }
+        zan::hardReset(m);
+        if (!fromRom) {
+            place(&m.ram[base], code.data(), code.size());
+            place(&m.ram[base + 0x40], kSubroutine, sizeof kSubroutine);
+        }
+        m.PC = base;
+        m.S = 0x01FF;
+    }
+};
+
+void reportRate(benchmark::State& state, std::uint64_t cycles) {
+    state.counters["emulated_MHz"] =
+        benchmark::Counter(static_cast<double>(cycles) / 1e6, benchmark::Counter::kIsRate);
+}
+
+void runSlices(benchmark::State& state, bool fromRom) {
+    auto bare = std::make_unique<BareMachine>(fromRom);
+    zan::MachineState& m = bare->m;
+    const std::int32_t budget = 9999 * zan::kTickMilliseconds;
+    const std::uint64_t start = m.totalCycles;
+    for (auto _ : state) {
+        zan::runSlice(m, budget);
+        benchmark::DoNotOptimize(m.A);
+    }
+    reportRate(state, m.totalCycles - start);
+}
+
+void BM_RunSliceAt9999kHz(benchmark::State& state) { runSlices(state, false); }
+BENCHMARK(BM_RunSliceAt9999kHz)->Unit(benchmark::kMillisecond);
+
+void BM_RunSliceFromRomAt9999kHz(benchmark::State& state) { runSlices(state, true); }
+BENCHMARK(BM_RunSliceFromRomAt9999kHz)->Unit(benchmark::kMillisecond);
+
 void BM_TickAt9999kHz(benchmark::State& state) {
-    auto emu = benchMachine();
+    auto emu = benchEmulator();
     zan::MachineState* m = &emu->machine();
     const std::uint64_t start = m->totalCycles;
     for (auto _ : state) {
         emu->tick();
         benchmark::DoNotOptimize(m->A);
     }
-    state.counters["emulated_MHz"] = benchmark::Counter(
-        static_cast<double>(m->totalCycles - start) / 1e6, benchmark::Counter::kIsRate);
+    reportRate(state, m->totalCycles - start);
 }
 BENCHMARK(BM_TickAt9999kHz)->Unit(benchmark::kMillisecond);
 
 void BM_StepLoop(benchmark::State& state) {
-    auto emu = benchMachine();
+    auto emu = benchEmulator();
     zan::MachineState* m = &emu->machine();
     const std::uint64_t start = m->totalCycles;
     for (auto _ : state) {
         for (int i = 0; i < 100000; ++i) zan::step(*m);
     }
-    state.counters["emulated_MHz"] = benchmark::Counter(
-        static_cast<double>(m->totalCycles - start) / 1e6, benchmark::Counter::kIsRate);
+    reportRate(state, m->totalCycles - start);
 }
 BENCHMARK(BM_StepLoop)->Unit(benchmark::kMillisecond);
 

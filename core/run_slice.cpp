@@ -1,0 +1,224 @@
+// The run slice: instructions for a cycle budget, with the cursor blink and
+// the presentation on their cycle cadences.
+//
+// The hot loop keeps the registers in locals and goes from one opcode's code
+// straight to the next (computed goto where the compiler has it, a switch
+// elsewhere); the code of each opcode is the same executeBody that step runs.
+// The machine state is brought up to date before every port access, before
+// every device or host call and at the end, so whatever is called sees the
+// machine exactly as if each instruction had been run by step; afterwards the
+// registers are taken back from it.
+//
+// Instead of counters added on every instruction, one countdown holds the
+// cycles left before the nearest event: the end of the budget, the next
+// blink toggle or the next refresh tick. When it runs out the cycles are
+// added to the counters and the events are tested in the usual order, so
+// each fires on the very instruction that crosses its threshold.
+#include <algorithm>
+
+#include "core/cpu_execute.h"
+#include "core/machine.h"
+
+namespace zan {
+namespace {
+
+// The registers and counters of a running slice. `Armed` builds the bus
+// accesses with the watch compare; the unarmed loop has none.
+template <bool Armed>
+struct SliceRegisters {
+    MachineState& m;
+    std::uint8_t A = 0, B = 0, CC = 0;
+    std::uint16_t X = 0, S = 0, PC = 0, effectiveAddress = 0;
+    std::uint32_t ramLimit = 0;
+    std::uint16_t watchAddress = 0;
+    // Cycles left before the next event; `window` is what the countdown was
+    // when the counters were last brought up to date.
+    std::int32_t countdown = 0, window = 0;
+    std::int32_t executed = 0;  // cycles of this slice already counted
+
+    [[gnu::always_inline]] void load() {
+        A = m.A; B = m.B; CC = m.CC;
+        X = m.X; S = m.S; PC = m.PC; effectiveAddress = m.effectiveAddress;
+        ramLimit = m.ramLimit;
+        watchAddress = m.watchAddress;
+    }
+
+    // Adds the cycles run since the last update to every counter.
+    [[gnu::always_inline]] void commit() {
+        const std::int32_t done = window - countdown;
+        window = countdown;
+        executed += done;
+        m.totalCycles += static_cast<std::uint64_t>(done);
+        m.blinkAccumulator += done;
+        m.refreshAccumulator += done;
+    }
+
+    [[gnu::always_inline]] void store() {
+        commit();
+        m.A = A; m.B = B; m.CC = CC;
+        m.X = X; m.S = S; m.PC = PC; m.effectiveAddress = effectiveAddress;
+    }
+
+    // Sets the countdown to the nearest of the slice's end (budget is still
+    // ahead), the blink toggle and the refresh tick. A threshold already
+    // passed makes the next instruction the one that meets it.
+    void aimAtNextEvent(std::int32_t budget) {
+        std::int64_t gap = budget - executed;
+        gap = std::min<std::int64_t>(gap, std::int64_t{m.blinkPeriod} - m.blinkAccumulator + 1);
+        gap = std::min<std::int64_t>(gap, std::int64_t{kRefreshTick} - m.refreshAccumulator + 1);
+        countdown = window = static_cast<std::int32_t>(std::max<std::int64_t>(gap, 0));
+    }
+
+    [[gnu::always_inline]] std::uint8_t read(std::uint32_t address) {
+        const auto a = static_cast<std::uint16_t>(address);
+        if constexpr (Armed) {
+            if (a == watchAddress) m.watchState = 1;
+        }
+        if (a < ramLimit) return m.ram[a];
+        if (a >= 0xC000) return m.romView[a & 0x3FFF];
+        if ((a & 0xF000) == 0x8000) [[unlikely]] {
+            store();
+            const std::uint8_t v = portRead(m, a & 0x1F);
+            load();
+            return v;
+        }
+        return 0x00;
+    }
+
+    [[gnu::always_inline]] void write(std::uint32_t address, std::uint32_t value) {
+        const auto a = static_cast<std::uint16_t>(address);
+        const auto v = static_cast<std::uint8_t>(value);
+        if constexpr (Armed) {
+            if (a == watchAddress) m.watchState = 2;
+        }
+        if (a < ramLimit) {
+            m.ram[a] = v;
+        } else if ((a & 0xF000) == 0x8000) [[unlikely]] {
+            store();
+            portWrite(m, a & 0x1F, v);
+            load();
+        }
+    }
+
+    // The countdown ran out: the cadences in their usual order, then the
+    // budget. Returns whether the slice goes on.
+    [[gnu::always_inline]] bool event(std::int32_t budget) {
+        commit();
+        if (m.blinkAccumulator > m.blinkPeriod) {
+            m.blinkAccumulator -= m.blinkPeriod;
+            store();
+            m.devices->toggleCursorBlink();
+            load();
+        }
+        if (m.refreshAccumulator > kRefreshTick) {
+            m.refreshAccumulator -= kRefreshTick;
+            if (++m.refreshCount >= kRefreshTicksPerPresent) {
+                m.refreshCount = 0;
+                store();
+                m.host->presentFrame();
+                m.host->refreshStatusBar();
+                load();
+            }
+        }
+        if (executed >= budget) {
+            store();
+            return false;
+        }
+        aimAtNextEvent(budget);
+        return true;
+    }
+
+    // An illegal opcode ends the slice; its PC already addresses the next byte.
+    void illegal() {
+        store();
+        if (m.config.stopOnIllegal) {
+            m.host->setPause(true);
+            m.host->postNotification(Notification::IllegalOpcode);
+        }
+    }
+};
+
+// The 256 opcodes, as two hexadecimal digits, for the dispatch below.
+#define ZAN_ROW(X, h) \
+    X(h##0) X(h##1) X(h##2) X(h##3) X(h##4) X(h##5) X(h##6) X(h##7) \
+    X(h##8) X(h##9) X(h##A) X(h##B) X(h##C) X(h##D) X(h##E) X(h##F)
+#define ZAN_ALL_OPCODES(X) \
+    ZAN_ROW(X, 0) ZAN_ROW(X, 1) ZAN_ROW(X, 2) ZAN_ROW(X, 3) \
+    ZAN_ROW(X, 4) ZAN_ROW(X, 5) ZAN_ROW(X, 6) ZAN_ROW(X, 7) \
+    ZAN_ROW(X, 8) ZAN_ROW(X, 9) ZAN_ROW(X, A) ZAN_ROW(X, B) \
+    ZAN_ROW(X, C) ZAN_ROW(X, D) ZAN_ROW(X, E) ZAN_ROW(X, F)
+
+// One opcode's code: the instruction, its cycles off the countdown, then on
+// to the next instruction (ZAN_NEXT) or to the event when the countdown is
+// spent (ZAN_EVENT).
+#define ZAN_OPCODE_BODY(hh)                                      \
+    if constexpr (!kOpcodes[0x##hh].legal) {                     \
+        c.illegal();                                             \
+        return;                                                  \
+    } else {                                                     \
+        detail::executeBody<0x##hh>(c);                          \
+        c.countdown -= kOpcodes[0x##hh].cycles;                  \
+        if (c.countdown <= 0) [[unlikely]] ZAN_EVENT;            \
+        ZAN_NEXT;                                                \
+    }
+
+#if defined(__GNUC__) || defined(__clang__)
+
+template <bool Armed>
+void runLoop(MachineState& m, std::int32_t budget) {
+#define ZAN_LABEL_ADDRESS(hh) &&op_##hh,
+#define ZAN_LABELLED_BODY(hh) op_##hh : ZAN_OPCODE_BODY(hh)
+#define ZAN_NEXT goto* kLabels[detail::fetch(c)]
+#define ZAN_EVENT goto event
+    static void* const kLabels[256] = {ZAN_ALL_OPCODES(ZAN_LABEL_ADDRESS)};
+    SliceRegisters<Armed> c{m};
+    c.load();
+    c.aimAtNextEvent(budget);
+    ZAN_NEXT;
+    ZAN_ALL_OPCODES(ZAN_LABELLED_BODY)
+event:
+    if (!c.event(budget)) return;
+    ZAN_NEXT;
+#undef ZAN_EVENT
+#undef ZAN_NEXT
+#undef ZAN_LABELLED_BODY
+#undef ZAN_LABEL_ADDRESS
+}
+
+#else  // no computed goto: one switch
+
+template <bool Armed>
+void runLoop(MachineState& m, std::int32_t budget) {
+#define ZAN_CASE(hh) case 0x##hh: ZAN_OPCODE_BODY(hh)
+#define ZAN_NEXT break
+#define ZAN_EVENT break
+    SliceRegisters<Armed> c{m};
+    c.load();
+    c.aimAtNextEvent(budget);
+    for (;;) {
+        switch (detail::fetch(c)) { ZAN_ALL_OPCODES(ZAN_CASE) }
+        if (c.countdown <= 0 && !c.event(budget)) return;
+    }
+#undef ZAN_EVENT
+#undef ZAN_NEXT
+#undef ZAN_CASE
+}
+
+#endif
+
+#undef ZAN_OPCODE_BODY
+#undef ZAN_ALL_OPCODES
+#undef ZAN_ROW
+
+}  // namespace
+
+void runSlice(MachineState& m, std::int32_t budget) {
+    if (budget <= 0) return;
+    if (m.watchArmed) {
+        runLoop<true>(m, budget);
+    } else {
+        runLoop<false>(m, budget);
+    }
+}
+
+}  // namespace zan
