@@ -2,7 +2,9 @@
 // The instruction step, written once for any holder of the registers: the
 // machine state itself (step) or the run slice's copy of them in locals. A
 // holder has the members A, B, X, S, PC, CC and effectiveAddress and the
-// bus accesses read and write. Include only from core/*.cpp.
+// bus accesses read and write. The registers may be held in wider unsigned
+// integers: every assignment to one is already cut to its width.
+// Include only from core/*.cpp.
 #include <array>
 #include <cstdint>
 #include <utility>
@@ -124,7 +126,7 @@ ZAN_INLINE bool branchTaken(std::uint8_t cc, int opcode) {
 
 // The single-operand family (NEG ... CLR), by the low nibble of its opcode.
 // Returns the result; TST's result is not stored by the caller.
-ZAN_INLINE std::uint8_t singleOperand(std::uint8_t& cc, int low, std::uint8_t mv) {
+ZAN_INLINE std::uint8_t singleOperand(auto& cc, int low, std::uint8_t mv) {
     switch (low) {
         case 0x0: return flags::neg(cc, mv);
         case 0x3: return flags::com(cc, mv);
@@ -149,7 +151,7 @@ ZAN_INLINE std::uint8_t operand8(C& m, bool memory) {
 // The accumulator family of rows 8 to F (SUB ... ADD, LDA, STA), by the low
 // nibble. `memory` says whether the operand is at effectiveAddress.
 template <class C>
-ZAN_INLINE void accumulatorOp(C& m, std::uint8_t& r, int low, bool memory) {
+ZAN_INLINE void accumulatorOp(C& m, auto& r, int low, bool memory) {
     switch (low) {
         case 0x0: r = flags::sub(m.CC, r, operand8(m, memory), 0); break;              // SUB
         case 0x1: flags::sub(m.CC, r, operand8(m, memory), 0); break;                  // CMP

@@ -22,19 +22,30 @@
 namespace zan {
 namespace {
 
-// The registers and counters of a running slice. `Armed` builds the bus
-// accesses with the watch compare; the unarmed loop has none.
+// What executeBody works on in the slice: references to the locals of
+// runLoop, so that once everything is inlined the registers live in host
+// registers. `Armed` builds the bus accesses with the watch compare; the
+// unarmed loop has none.
 template <bool Armed>
 struct SliceRegisters {
     MachineState& m;
-    std::uint8_t A = 0, B = 0, CC = 0;
-    std::uint16_t X = 0, S = 0, PC = 0, effectiveAddress = 0;
-    std::uint32_t ramLimit = 0;
-    std::uint16_t watchAddress = 0;
+    const std::int32_t budget;
+    // Held in 32 bits: the host works on whole registers, not on parts.
+    std::uint32_t& A;
+    std::uint32_t& B;
+    std::uint32_t& CC;
+    std::uint32_t& X;
+    std::uint32_t& S;
+    std::uint32_t& PC;
+    std::uint32_t& effectiveAddress;
+    std::uint32_t& ramLimit;
+    std::uint32_t& watchAddress;
     // Cycles left before the next event; `window` is what the countdown was
     // when the counters were last brought up to date.
-    std::int32_t countdown = 0, window = 0;
-    std::int32_t executed = 0;  // cycles of this slice already counted
+    std::int32_t& countdown;
+    std::int32_t& window;
+    std::int32_t& executed;  // cycles of this slice already counted
+
 
     [[gnu::always_inline]] void load() {
         A = m.A; B = m.B; CC = m.CC;
@@ -55,18 +66,32 @@ struct SliceRegisters {
 
     [[gnu::always_inline]] void store() {
         commit();
-        m.A = A; m.B = B; m.CC = CC;
-        m.X = X; m.S = S; m.PC = PC; m.effectiveAddress = effectiveAddress;
+        m.A = static_cast<std::uint8_t>(A);
+        m.B = static_cast<std::uint8_t>(B);
+        m.CC = static_cast<std::uint8_t>(CC);
+        m.X = static_cast<std::uint16_t>(X);
+        m.S = static_cast<std::uint16_t>(S);
+        m.PC = static_cast<std::uint16_t>(PC);
+        m.effectiveAddress = static_cast<std::uint16_t>(effectiveAddress);
     }
 
     // Sets the countdown to the nearest of the slice's end (budget is still
     // ahead), the blink toggle and the refresh tick. A threshold already
     // passed makes the next instruction the one that meets it.
-    void aimAtNextEvent(std::int32_t budget) {
+    [[gnu::always_inline]] void aimAtNextEvent() {
         std::int64_t gap = budget - executed;
         gap = std::min<std::int64_t>(gap, std::int64_t{m.blinkPeriod} - m.blinkAccumulator + 1);
         gap = std::min<std::int64_t>(gap, std::int64_t{kRefreshTick} - m.refreshAccumulator + 1);
         countdown = window = static_cast<std::int32_t>(std::max<std::int64_t>(gap, 0));
+    }
+
+    // Around a call out of the loop: the machine state is brought up to
+    // date, and whatever the call changed in it is taken back, the counters
+    // included.
+    [[gnu::always_inline]] void leave() { store(); }
+    [[gnu::always_inline]] void reenter() {
+        load();
+        aimAtNextEvent();
     }
 
     [[gnu::always_inline]] std::uint8_t read(std::uint32_t address) {
@@ -74,12 +99,12 @@ struct SliceRegisters {
         if constexpr (Armed) {
             if (a == watchAddress) m.watchState = 1;
         }
-        if (a < ramLimit) return m.ram[a];
+        if (a < ramLimit) [[likely]] return m.ram[a];
         if (a >= 0xC000) return m.romView[a & 0x3FFF];
         if ((a & 0xF000) == 0x8000) [[unlikely]] {
-            store();
+            leave();
             const std::uint8_t v = portRead(m, a & 0x1F);
-            load();
+            reenter();
             return v;
         }
         return 0x00;
@@ -91,25 +116,34 @@ struct SliceRegisters {
         if constexpr (Armed) {
             if (a == watchAddress) m.watchState = 2;
         }
-        if (a < ramLimit) {
+        if (a < ramLimit) [[likely]] {
             m.ram[a] = v;
         } else if ((a & 0xF000) == 0x8000) [[unlikely]] {
-            store();
+            leave();
             portWrite(m, a & 0x1F, v);
-            load();
+            reenter();
         }
     }
 
     // The countdown ran out: the cadences in their usual order, then the
     // budget. Returns whether the slice goes on.
-    [[gnu::always_inline]] bool event(std::int32_t budget) {
-        commit();
+    // `last` is the cycles of the instruction that spent it. The cadences
+    // are run one after the other after each instruction, so the blink
+    // toggle comes before the refresh counter has the last instruction.
+    [[gnu::always_inline]] bool event(std::int32_t last) {
+        const std::int32_t done = window - countdown;
+        window = countdown;
+        executed += done;
+        m.totalCycles += static_cast<std::uint64_t>(done);
+        m.blinkAccumulator += done;
+        m.refreshAccumulator += done - last;
         if (m.blinkAccumulator > m.blinkPeriod) {
             m.blinkAccumulator -= m.blinkPeriod;
             store();
             m.devices->toggleCursorBlink();
             load();
         }
+        m.refreshAccumulator += last;
         if (m.refreshAccumulator > kRefreshTick) {
             m.refreshAccumulator -= kRefreshTick;
             if (++m.refreshCount >= kRefreshTicksPerPresent) {
@@ -124,12 +158,12 @@ struct SliceRegisters {
             store();
             return false;
         }
-        aimAtNextEvent(budget);
+        aimAtNextEvent();
         return true;
     }
 
     // An illegal opcode ends the slice; its PC already addresses the next byte.
-    void illegal() {
+    [[gnu::always_inline]] void illegal() {
         store();
         if (m.config.stopOnIllegal) {
             m.host->setPause(true);
@@ -137,6 +171,15 @@ struct SliceRegisters {
         }
     }
 };
+
+// The slice's registers and counters as separate locals of runLoop (an
+// aggregate would be kept in memory), and `c`, the holder executeBody works on.
+#define ZAN_SLICE_LOCALS(machine, budget)                                                  \
+    std::uint32_t A = 0, B = 0, CC = 0, X = 0, S = 0, PC = 0, effectiveAddress = 0;             \
+    std::uint32_t ramLimit = 0, watchAddress = 0;                                           \
+    std::int32_t countdown = 0, window = 0, executed = 0, last = 0;                        \
+    SliceRegisters<Armed> c{machine, budget, A, B, CC, X, S, PC, effectiveAddress,          \
+                            ramLimit, watchAddress, countdown, window, executed}
 
 // The 256 opcodes, as two hexadecimal digits, for the dispatch below.
 #define ZAN_ROW(X, h) \
@@ -149,8 +192,8 @@ struct SliceRegisters {
     ZAN_ROW(X, C) ZAN_ROW(X, D) ZAN_ROW(X, E) ZAN_ROW(X, F)
 
 // One opcode's code: the instruction, its cycles off the countdown, then on
-// to the next instruction (ZAN_NEXT) or to the event when the countdown is
-// spent (ZAN_EVENT).
+// to the next instruction (ZAN_NEXT) or, when the countdown is spent, to the
+// event (ZAN_EVENT) with the instruction's cycles in `last`.
 #define ZAN_OPCODE_BODY(hh)                                      \
     if constexpr (!kOpcodes[0x##hh].legal) {                     \
         c.illegal();                                             \
@@ -158,7 +201,10 @@ struct SliceRegisters {
     } else {                                                     \
         detail::executeBody<0x##hh>(c);                          \
         c.countdown -= kOpcodes[0x##hh].cycles;                  \
-        if (c.countdown <= 0) [[unlikely]] ZAN_EVENT;            \
+        if (c.countdown <= 0) [[unlikely]] {                     \
+            last = kOpcodes[0x##hh].cycles;                      \
+            ZAN_EVENT;                                           \
+        }                                                        \
         ZAN_NEXT;                                                \
     }
 
@@ -171,13 +217,13 @@ void runLoop(MachineState& m, std::int32_t budget) {
 #define ZAN_NEXT goto* kLabels[detail::fetch(c)]
 #define ZAN_EVENT goto event
     static void* const kLabels[256] = {ZAN_ALL_OPCODES(ZAN_LABEL_ADDRESS)};
-    SliceRegisters<Armed> c{m};
+    ZAN_SLICE_LOCALS(m, budget);
     c.load();
-    c.aimAtNextEvent(budget);
+    c.aimAtNextEvent();
     ZAN_NEXT;
     ZAN_ALL_OPCODES(ZAN_LABELLED_BODY)
 event:
-    if (!c.event(budget)) return;
+    if (!c.event(last)) return;
     ZAN_NEXT;
 #undef ZAN_EVENT
 #undef ZAN_NEXT
@@ -192,12 +238,12 @@ void runLoop(MachineState& m, std::int32_t budget) {
 #define ZAN_CASE(hh) case 0x##hh: ZAN_OPCODE_BODY(hh)
 #define ZAN_NEXT break
 #define ZAN_EVENT break
-    SliceRegisters<Armed> c{m};
+    ZAN_SLICE_LOCALS(m, budget);
     c.load();
-    c.aimAtNextEvent(budget);
+    c.aimAtNextEvent();
     for (;;) {
         switch (detail::fetch(c)) { ZAN_ALL_OPCODES(ZAN_CASE) }
-        if (c.countdown <= 0 && !c.event(budget)) return;
+        if (c.countdown <= 0 && !c.event(last)) return;
     }
 #undef ZAN_EVENT
 #undef ZAN_NEXT
@@ -206,6 +252,7 @@ void runLoop(MachineState& m, std::int32_t budget) {
 
 #endif
 
+#undef ZAN_SLICE_LOCALS
 #undef ZAN_OPCODE_BODY
 #undef ZAN_ALL_OPCODES
 #undef ZAN_ROW

@@ -1,0 +1,238 @@
+// The run slice against the plain loop of single steps it stands for. Two
+// identical machines run the same long program of random instructions, one
+// through runSlice, the other through step with the counters kept the
+// simple way; after every slice the machines must be the same, and every
+// call out of them (devices behind the ports, blink, presentation, pause and
+// warning) must have come in the same order and seen the same machine.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "core/machine.h"
+#include "core/opcodes.h"
+
+namespace zan {
+namespace {
+
+// The loop runSlice replaces, written from its contract with step().
+void steppedSlice(MachineState& m, std::int32_t budget) {
+    std::int32_t executed = 0;
+    while (executed < budget) {
+        const int r = step(m);
+        if (r <= 0) {
+            if (m.config.stopOnIllegal) {
+                m.host->setPause(true);
+                m.host->postNotification(Notification::IllegalOpcode);
+            }
+            return;
+        }
+        executed += r;
+        m.blinkAccumulator += r;
+        if (m.blinkAccumulator > m.blinkPeriod) {
+            m.blinkAccumulator -= m.blinkPeriod;
+            m.devices->toggleCursorBlink();
+        }
+        m.refreshAccumulator += r;
+        if (m.refreshAccumulator > kRefreshTick) {
+            m.refreshAccumulator -= kRefreshTick;
+            if (++m.refreshCount >= kRefreshTicksPerPresent) {
+                m.refreshCount = 0;
+                m.host->presentFrame();
+                m.host->refreshStatusBar();
+            }
+        }
+    }
+}
+
+// Everything of the machine but its memory, as one line.
+std::string describe(const MachineState& m) {
+    char text[160];
+    std::snprintf(text, sizeof text,
+                  "A=%02X B=%02X X=%04X S=%04X PC=%04X CC=%02X EA=%04X cycles=%llu blink=%d "
+                  "refresh=%d/%d watch=%d ports=",
+                  m.A, m.B, m.X, m.S, m.PC, m.CC, m.effectiveAddress,
+                  static_cast<unsigned long long>(m.totalCycles), m.blinkAccumulator,
+                  m.refreshAccumulator, m.refreshCount, m.watchState);
+    std::string s = text;
+    for (const std::uint8_t p : m.ports) {
+        std::snprintf(text, sizeof text, "%02X", p);
+        s += text;
+    }
+    return s;
+}
+
+// Devices and host in one, logging each call with the machine it saw.
+struct Recorder : MachineDevices, MachineHost {
+    const MachineState* m = nullptr;
+    std::vector<std::string> calls;
+    int tapePosition = 0;
+    bool pausedFlag = false;
+
+    void note(const char* what, int value = -1) {
+        calls.push_back(std::string(what) + " " + std::to_string(value) + " | " + describe(*m));
+    }
+    void outputCharacter(std::uint8_t code) override { note("show", code); }
+    std::uint8_t readTapeByte() override {
+        note("tape read", tapePosition);
+        return static_cast<std::uint8_t>(tapePosition++ * 37 + 11);
+    }
+    void writeTapeByte(std::uint8_t value) override { note("tape write", value); }
+    void printByte(std::uint8_t value) override { note("print", value); }
+    void toggleCursorBlink() override { note("blink"); }
+    void setPause(bool on) override {
+        pausedFlag = on;
+        note("pause", on);
+    }
+    bool paused() const override { return pausedFlag; }
+    void postNotification(Notification code) override { note("notify", static_cast<int>(code)); }
+    void presentFrame() override { note("present"); }
+    void refreshStatusBar() override { note("status bar"); }
+};
+
+struct Side {
+    std::unique_ptr<MachineState> m = std::make_unique<MachineState>();
+    Recorder r;
+    void connect() {
+        r.m = m.get();
+        m->devices = &r;
+        m->host = &r;
+    }
+};
+
+// The first difference between the two sides, or "" when there is none;
+// the calls before `from` are already known to agree.
+std::string difference(const Side& fast, const Side& stepped, bool memory, std::size_t from) {
+    const std::size_t n = std::min(fast.r.calls.size(), stepped.r.calls.size());
+    for (std::size_t i = from; i < n; ++i) {
+        if (fast.r.calls[i] != stepped.r.calls[i])
+            return "call " + std::to_string(i) + ":\n  slice: " + fast.r.calls[i] +
+                   "\n  steps: " + stepped.r.calls[i];
+    }
+    if (fast.r.calls.size() != stepped.r.calls.size())
+        return "calls: " + std::to_string(fast.r.calls.size()) + " through the slice, " +
+               std::to_string(stepped.r.calls.size()) + " through steps";
+    if (describe(*fast.m) != describe(*stepped.m))
+        return "machine:\n  slice: " + describe(*fast.m) + "\n  steps: " + describe(*stepped.m);
+    if (memory && fast.m->ram != stepped.m->ram) return "memory";
+    return "";
+}
+
+// Random code in RAM and in the 14K windows of a ROM of the test's own.
+// Most illegal opcodes are replaced so the program runs long; the few left
+// end slices. At 0xCB9D a few instructions reach every device port.
+struct RandomProgram {
+    std::array<std::uint8_t, kRomImageSize> rom{};
+    std::mt19937 random{20261222};
+
+    std::uint8_t randomByte() {
+        std::uint8_t b = static_cast<std::uint8_t>(random());
+        if (!kOpcodes[b].legal && random() % 16 != 0) b = 0x01;  // NOP
+        return b;
+    }
+
+    void load(MachineState& m) {
+        for (auto& b : rom) b = randomByte();
+        const std::uint8_t devices[] = {
+            0xB6, 0x80, 0x07,  // CB9D LDAA $8007  the keyboard status, forced at CBA0
+            0x86, 0x41,        // CBA0 LDAA #$41
+            0xB7, 0x80, 0x04,  //      STAA $8004
+            0x86, 0x3C,        //      LDAA #$3C
+            0xB7, 0x80, 0x25,  //      STAA $8025  the strobe, through a mirror
+            0xF6, 0x80, 0x09,  //      LDAB $8009  tape
+            0xF7, 0x80, 0x09,  //      STAB $8009
+            0xF7, 0x80, 0x11,  //      STAB $8011  printer
+        };
+        std::memcpy(&rom[0xCB9D - 0xC000], devices, sizeof devices);
+        m.firmware = {rom.data(), rom.data()};
+        m.config.basic = 1;
+        m.config.ram = 1;
+        hardReset(m);
+        for (std::uint32_t a = 0; a < 0x8000; ++a) m.ram[a] = randomByte();
+        m.blinkPeriod = 997;  // blinks often, out of step with the refresh
+    }
+};
+
+class RunSliceAgainstSteps : public ::testing::Test {
+protected:
+    Side fast, stepped;
+    RandomProgram program;
+    std::int64_t slices = 0;
+    std::size_t checkedCalls = 0;
+
+    void SetUp() override {
+        program.load(*fast.m);
+        *stepped.m = *fast.m;
+        fast.connect();
+        stepped.connect();
+    }
+
+    // Runs slices of assorted budgets until `cycles` have run, checking both
+    // sides after each. Random code soon loops on itself, so most slices
+    // start at a random address in RAM or ROM, some at the device
+    // instructions at 0xCB9D; a PC in the empty pages is moved back into RAM.
+    void run(std::uint64_t cycles, bool budgetOne = false) {
+        static constexpr std::int32_t kBudgets[] = {1, 2, 3, 11, 12, 13, 100, 997, 3201, 20000, 78000};
+        const std::uint64_t end = fast.m->totalCycles + cycles;
+        while (fast.m->totalCycles < end) {
+            const std::int32_t budget =
+                budgetOne ? 1 : kBudgets[program.random() % std::size(kBudgets)];
+            std::uint16_t pc = fast.m->PC;
+            if (!budgetOne && program.random() % 4 != 0) pc = static_cast<std::uint16_t>(program.random());
+            if (pc >= 0x9000 && pc < 0xC800) pc = static_cast<std::uint16_t>(program.random() % 0x8000);
+            if (program.random() % (budgetOne ? 2048 : 16) == 0) pc = 0xCB9D;
+            fast.m->PC = stepped.m->PC = pc;
+            runSlice(*fast.m, budget);
+            steppedSlice(*stepped.m, budget);
+            ++slices;
+            if (budgetOne) {
+                fast.r.note("watch", fast.m->watchState);
+                stepped.r.note("watch", stepped.m->watchState);
+                fast.m->watchState = stepped.m->watchState = 0;
+            }
+            const std::string d = difference(fast, stepped, !budgetOne, checkedCalls);
+            ASSERT_EQ(d, "") << "after slice " << slices << " of budget " << budget;
+            checkedCalls = fast.r.calls.size();
+        }
+        ASSERT_EQ(difference(fast, stepped, true, checkedCalls), "");
+    }
+
+    void expectCalls(const char* what) {
+        int n = 0;
+        for (const auto& c : fast.r.calls) n += c.rfind(what, 0) == 0;
+        EXPECT_GT(n, 0) << "the program never made a call of kind " << what;
+    }
+};
+
+TEST_F(RunSliceAgainstSteps, SameMachineAndCallsWithoutWatch) {
+    run(3'000'000);
+    for (const char* what : {"show", "tape read", "tape write", "print", "blink", "present"})
+        expectCalls(what);
+    EXPECT_EQ(fast.m->watchState, 0);
+}
+
+TEST_F(RunSliceAgainstSteps, SameMachineAndCallsWithStopOnIllegal) {
+    fast.m->config.stopOnIllegal = stepped.m->config.stopOnIllegal = true;
+    run(1'000'000);
+    expectCalls("notify");
+    expectCalls("pause");
+}
+
+TEST_F(RunSliceAgainstSteps, SameWatchHitsArmed) {
+    // Direct addressing makes page zero the busiest data page.
+    fast.m->watchArmed = stepped.m->watchArmed = true;
+    fast.m->watchAddress = stepped.m->watchAddress = 0x0042;
+    run(1'000'000);
+    run(100'000, true);  // one instruction a slice, as the debugger runs
+    int hits = 0;
+    for (const auto& c : fast.r.calls) hits += c.rfind("watch 1", 0) == 0 || c.rfind("watch 2", 0) == 0;
+    EXPECT_GT(hits, 0);
+}
+
+}  // namespace
+}  // namespace zan
