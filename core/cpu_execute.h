@@ -16,6 +16,17 @@
 
 namespace zan::detail {
 
+// Optimised builds build each opcode's code as one piece, every helper
+// forced inline. Unoptimised builds (the sanitizer build) call the helpers
+// instead: forcing them inline there takes many minutes and gigabytes to
+// compile the run slice.
+#ifdef __OPTIMIZE__
+#define ZAN_FORCE_INLINE [[gnu::always_inline]]
+#else
+#define ZAN_FORCE_INLINE
+#endif
+#define ZAN_INLINE ZAN_FORCE_INLINE inline
+
 // The registers where step keeps them: in the machine state.
 struct StateRegisters {
     MachineState& m;
@@ -27,11 +38,10 @@ struct StateRegisters {
     std::uint8_t& CC = m.CC;
     std::uint16_t& effectiveAddress = m.effectiveAddress;
 
-    [[gnu::always_inline]] std::uint8_t read(std::uint32_t a) { return busRead(m, a); }
-    [[gnu::always_inline]] void write(std::uint32_t a, std::uint32_t v) { busWrite(m, a, v); }
+    ZAN_FORCE_INLINE std::uint8_t read(std::uint32_t a) { return busRead(m, a); }
+    ZAN_FORCE_INLINE void write(std::uint32_t a, std::uint32_t v) { busWrite(m, a, v); }
 };
 
-#define ZAN_INLINE [[gnu::always_inline]] inline
 
 template <class C>
 ZAN_INLINE std::uint16_t getD(const C& c) { return static_cast<std::uint16_t>((c.A << 8) | c.B); }
@@ -368,6 +378,7 @@ inline int executeInstruction(MachineState& m) {
     return kDispatch[fetch(c)](m);
 }
 
+// ZAN_FORCE_INLINE stays defined for the run slice, which includes this.
 #undef ZAN_INLINE
 
 }  // namespace zan::detail

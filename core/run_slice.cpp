@@ -46,8 +46,7 @@ struct SliceRegisters {
     std::int32_t& window;
     std::int32_t& executed;  // cycles of this slice already counted
 
-
-    [[gnu::always_inline]] void load() {
+    ZAN_FORCE_INLINE void load() {
         A = m.A; B = m.B; CC = m.CC;
         X = m.X; S = m.S; PC = m.PC; effectiveAddress = m.effectiveAddress;
         ramLimit = m.ramLimit;
@@ -55,7 +54,7 @@ struct SliceRegisters {
     }
 
     // Adds the cycles run since the last update to every counter.
-    [[gnu::always_inline]] void commit() {
+    ZAN_FORCE_INLINE void commit() {
         const std::int32_t done = window - countdown;
         window = countdown;
         executed += done;
@@ -64,7 +63,7 @@ struct SliceRegisters {
         m.refreshAccumulator += done;
     }
 
-    [[gnu::always_inline]] void store() {
+    ZAN_FORCE_INLINE void store() {
         commit();
         m.A = static_cast<std::uint8_t>(A);
         m.B = static_cast<std::uint8_t>(B);
@@ -78,7 +77,7 @@ struct SliceRegisters {
     // Sets the countdown to the nearest of the slice's end (budget is still
     // ahead), the blink toggle and the refresh tick. A threshold already
     // passed makes the next instruction the one that meets it.
-    [[gnu::always_inline]] void aimAtNextEvent() {
+    ZAN_FORCE_INLINE void aimAtNextEvent() {
         std::int64_t gap = budget - executed;
         gap = std::min<std::int64_t>(gap, std::int64_t{m.blinkPeriod} - m.blinkAccumulator + 1);
         gap = std::min<std::int64_t>(gap, std::int64_t{kRefreshTick} - m.refreshAccumulator + 1);
@@ -88,13 +87,13 @@ struct SliceRegisters {
     // Around a call out of the loop: the machine state is brought up to
     // date, and whatever the call changed in it is taken back, the counters
     // included.
-    [[gnu::always_inline]] void leave() { store(); }
-    [[gnu::always_inline]] void reenter() {
+    ZAN_FORCE_INLINE void leave() { store(); }
+    ZAN_FORCE_INLINE void reenter() {
         load();
         aimAtNextEvent();
     }
 
-    [[gnu::always_inline]] std::uint8_t read(std::uint32_t address) {
+    ZAN_FORCE_INLINE std::uint8_t read(std::uint32_t address) {
         const auto a = static_cast<std::uint16_t>(address);
         if constexpr (Armed) {
             if (a == watchAddress) m.watchState = 1;
@@ -110,7 +109,7 @@ struct SliceRegisters {
         return 0x00;
     }
 
-    [[gnu::always_inline]] void write(std::uint32_t address, std::uint32_t value) {
+    ZAN_FORCE_INLINE void write(std::uint32_t address, std::uint32_t value) {
         const auto a = static_cast<std::uint16_t>(address);
         const auto v = static_cast<std::uint8_t>(value);
         if constexpr (Armed) {
@@ -130,7 +129,7 @@ struct SliceRegisters {
     // `last` is the cycles of the instruction that spent it. The cadences
     // are run one after the other after each instruction, so the blink
     // toggle comes before the refresh counter has the last instruction.
-    [[gnu::always_inline]] bool event(std::int32_t last) {
+    ZAN_FORCE_INLINE bool event(std::int32_t last) {
         const std::int32_t done = window - countdown;
         window = countdown;
         executed += done;
@@ -163,7 +162,7 @@ struct SliceRegisters {
     }
 
     // An illegal opcode ends the slice; its PC already addresses the next byte.
-    [[gnu::always_inline]] void illegal() {
+    ZAN_FORCE_INLINE void illegal() {
         store();
         if (m.config.stopOnIllegal) {
             m.host->setPause(true);
@@ -253,6 +252,7 @@ void runLoop(MachineState& m, std::int32_t budget) {
 #endif
 
 #undef ZAN_SLICE_LOCALS
+#undef ZAN_FORCE_INLINE
 #undef ZAN_OPCODE_BODY
 #undef ZAN_ALL_OPCODES
 #undef ZAN_ROW
