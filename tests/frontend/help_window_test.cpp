@@ -10,18 +10,7 @@
 namespace zan {
 
 using test::MachineWindowFixture;
-
-namespace {
-
-// How many windows of the kind the main window holds.
-int windowsOfKind(const QWidget& main) {
-    int n = 0;
-    for (QWidget* w : main.findChildren<QWidget*>())
-        if (dynamic_cast<HelpWindow*>(w)) ++n;
-    return n;
-}
-
-}  // namespace
+using test::windowsOfKind;
 
 class HelpWindowTest : public QObject {
     Q_OBJECT
@@ -75,7 +64,7 @@ private slots:
         f.window->runCommand(kCommandKeyboardHelp);
         QCOMPARE(f.window->helpWindow.data(), first.data());
         QCOMPARE(helpOf(*f.window)->topic(), HelpTopic::General);
-        QCOMPARE(windowsOfKind(*f.window), 1);
+        QCOMPARE(windowsOfKind<HelpWindow>(*f.window), 1);
         // A language change leaves it as it was.
         f.settings().language = 1;
         f.window->applyLanguage();

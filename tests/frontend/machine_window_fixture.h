@@ -22,6 +22,15 @@
 
 namespace zan::test {
 
+// How many windows of the kind W the main window holds.
+template <class W>
+int windowsOfKind(const QWidget& main) {
+    int n = 0;
+    for (QWidget* w : main.findChildren<QWidget*>())
+        if (dynamic_cast<W*>(w)) ++n;
+    return n;
+}
+
 struct MachineWindowFixture {
     QTemporaryDir folder;
     std::string start;

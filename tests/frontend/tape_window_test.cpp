@@ -15,18 +15,7 @@
 namespace zan {
 
 using test::MachineWindowFixture;
-
-namespace {
-
-// How many windows of the kind the main window holds.
-int windowsOfKind(const QWidget& main) {
-    int n = 0;
-    for (QWidget* w : main.findChildren<QWidget*>())
-        if (dynamic_cast<TapeWindow*>(w)) ++n;
-    return n;
-}
-
-}  // namespace
+using test::windowsOfKind;
 
 class TapeWindowTest : public QObject {
     Q_OBJECT
@@ -91,7 +80,7 @@ private slots:
         QPointer<QWidget> first = window();
         f_->window->runCommand(kCommandTape);
         QCOMPARE(window(), first.data());
-        QCOMPARE(windowsOfKind(*f_->window), 1);
+        QCOMPARE(windowsOfKind<TapeWindow>(*f_->window), 1);
         window()->close();
         QTRY_VERIFY(f_->window->tapeWindow.isNull());
         f_->settings().language = 1;
