@@ -36,22 +36,7 @@
         include "math.asm"      ; floating-point package
         include "mathgaps.asm"
 
-ROMEND  equ .
-        IF ROMEND > $FFF0
-        ECHO "the code runs into the vectors at", ROMEND
-        ERR
-        ENDIF
-        ds $FFF0 - ., $FF
-
-        org $FFF0
-        dc.w swi_entry          ; $FFF0 (unused)
-        dc.w swi_entry          ; $FFF2 (unused)
-        dc.w swi_entry          ; $FFF4 (unused)
-        dc.w swi_entry          ; $FFF6 (unused)
-        dc.w irq_entry          ; $FFF8 IRQ: BREAK
-        dc.w swi_entry          ; $FFFA SWI
-        dc.w warm               ; $FFFC NMI: PANIC, warm start
-        dc.w cold               ; $FFFE RESET: cold start
+        include "vectors.asm"   ; the end check and the vectors
 
 ; --- fixed addresses the emulator relies on ----------------------------------
         CHECKAT key_wait, $C9CD
