@@ -405,6 +405,9 @@ gosub   SUBROUTINE
         ldd 1,x
         std T0
         jsr skipnum
+; Pushes a GOSUB frame that comes back to TXTPTR, then goes on at line T0.
+; ON ... GOSUB comes in here too.
+pushgosub
         ldab #GOSIZE
         jsr cspush
         ldaa #TK_GOSUB
@@ -571,17 +574,7 @@ on      SUBROUTINE
         cmpa #TK_GOTO
         bne .gosub
         jmp goto1
-.gosub  ldab #GOSIZE
-        jsr cspush
-        ldaa #TK_GOSUB
-        staa 0,x
-        ldd TXTPTR
-        std 1,x
-        ldd CURLP
-        std 3,x
-        ldd CURLIN
-        std 5,x
-        jmp goto1
+.gosub  jmp pushgosub
 
         ENDIF
 
