@@ -61,8 +61,6 @@ class MainWindowKeysTest : public QObject {
 private slots:
     void keysReachTheMachine_data();
     void keysReachTheMachine();
-    void signsTheLayoutTypesReachTheMachine_data();
-    void signsTheLayoutTypesReachTheMachine();
     void altCombinationsAndF10NeverReachTheMachine();
     void autoRepeatRepeatsTheKey();
     void modifiersAloneLeaveAWaitingKey();
@@ -77,72 +75,40 @@ void MainWindowKeysTest::keysReachTheMachine_data() {
     QTest::addColumn<quint32>("scan");
     QTest::addColumn<bool>("shift");
     QTest::addColumn<quint32>("ctrlSide");  // 0: no Ctrl held
+    QTest::addColumn<QString>("text");      // what the host layout types; empty: nothing
     QTest::addColumn<int>("code");          // -1: no key for the machine
-    // Letters under each modifier column.
-    QTest::newRow("A") << int(Qt::Key_A) << 16 + kX << false << 0u << 0x41;
-    QTest::newRow("Shift K") << int(Qt::Key_K) << 37 + kX << true << 0u << 0x5B;
-    QTest::newRow("right Ctrl A") << int(Qt::Key_A) << 16 + kX << false << kControlR << 0xC1;
-    QTest::newRow("Shift right Ctrl K") << int(Qt::Key_K) << 37 + kX << true << kControlR << 0xDB;
-    QTest::newRow("left Ctrl C") << int(Qt::Key_C) << 46 + kX << false << kControlL << 0x03;
-    QTest::newRow("Shift left Ctrl C") << int(Qt::Key_C) << 46 + kX << true << kControlL << -1;
-    QTest::newRow("Shift A") << int(Qt::Key_A) << 16 + kX << true << 0u << -1;
-    // Digits by position, as AZERTY gives them.
-    QTest::newRow("1 (AZERTY &)") << int(Qt::Key_Ampersand) << 2 + kX << false << 0u << 0x31;
-    QTest::newRow("Shift 1") << int(Qt::Key_1) << 2 + kX << true << 0u << 0x21;
-    QTest::newRow("right Ctrl 5") << int(Qt::Key_ParenLeft) << 6 + kX << false << kControlR << 0xB5;
-    QTest::newRow("Shift right Ctrl 9") << int(Qt::Key_9) << 10 + kX << true << kControlR << 0xA9;
-    QTest::newRow("left Ctrl 1") << int(Qt::Key_Ampersand) << 2 + kX << false << kControlL << -1;
-    // Sign keys by position.
-    QTest::newRow("<") << int(Qt::Key_Less) << 86 + kX << false << 0u << 0x3C;
-    QTest::newRow("Shift <") << int(Qt::Key_Greater) << 86 + kX << true << 0u << 0x3E;
-    QTest::newRow("right Ctrl <") << int(Qt::Key_Less) << 86 + kX << false << kControlR << 0xAC;
-    QTest::newRow(", (QWERTY M position)") << int(Qt::Key_Comma) << 50 + kX << false << 0u << 0x2C;
-    QTest::newRow("Shift =") << int(Qt::Key_Plus) << 13 + kX << true << 0u << 0x2B;
-    QTest::newRow(":") << int(Qt::Key_Colon) << 52 + kX << false << 0u << 0x3A;
-    QTest::newRow("*") << int(Qt::Key_Asterisk) << 43 + kX << false << 0u << 0x2A;
-    QTest::newRow("Shift ;") << int(Qt::Key_Period) << 51 + kX << true << 0u << 0x2E;
-    // The rest of the map.
-    QTest::newRow("Enter") << int(Qt::Key_Return) << 28 + kX << false << 0u << 0x0D;
-    QTest::newRow("Tab is RUBOUT") << int(Qt::Key_Tab) << 15 + kX << false << 0u << 0x7F;
-    QTest::newRow("up") << int(Qt::Key_Up) << 103 + kX << false << 0u << 0x0B;
-    QTest::newRow("F1: no key") << int(Qt::Key_F1) << 59 + kX << false << 0u << -1;
-}
-
-void MainWindowKeysTest::keysReachTheMachine() {
-    QFETCH(int, qtKey);
-    QFETCH(quint32, scan);
-    QFETCH(bool, shift);
-    QFETCH(quint32, ctrlSide);
-    QFETCH(int, code);
-    WindowFixture f;
-    QVERIFY(f.open());
-    Keys keys{f};
-    Qt::KeyboardModifiers mods = shift ? Qt::ShiftModifier : Qt::NoModifier;
-    if (ctrlSide) {
-        keys.ctrl(ctrlSide, true);
-        mods |= Qt::ControlModifier;
-    }
-    keys.takeKey();
-    keys.press(qtKey, scan, mods);
-    QCOMPARE(keys.waiting(), code);
-    if (ctrlSide) {
-        // Once that Ctrl key is up, the same key gives its plain code again.
-        keys.ctrl(ctrlSide, false, {});
-        keys.takeKey();
-        keys.press(qtKey, scan, shift ? Qt::ShiftModifier : Qt::NoModifier);
-        QVERIFY(keys.waiting() != code || code == -1);
-    }
-}
-
-void MainWindowKeysTest::signsTheLayoutTypesReachTheMachine_data() {
-    QTest::addColumn<int>("qtKey");
-    QTest::addColumn<quint32>("scan");
-    QTest::addColumn<bool>("shift");
-    QTest::addColumn<quint32>("ctrlSide");  // 0: no Ctrl held
-    QTest::addColumn<QString>("text");
-    QTest::addColumn<int>("code");  // -1: no key for the machine
+    const QString none;
     const auto t = [](const char* text) { return QString::fromUtf8(text); };
-    // US QWERTY: each sign where that layout has it.
+    // Keys by position, the press carrying no text.
+    // Letters under each modifier column.
+    QTest::newRow("A") << int(Qt::Key_A) << 16 + kX << false << 0u << none << 0x41;
+    QTest::newRow("Shift K") << int(Qt::Key_K) << 37 + kX << true << 0u << none << 0x5B;
+    QTest::newRow("right Ctrl A") << int(Qt::Key_A) << 16 + kX << false << kControlR << none << 0xC1;
+    QTest::newRow("Shift right Ctrl K") << int(Qt::Key_K) << 37 + kX << true << kControlR << none << 0xDB;
+    QTest::newRow("left Ctrl C") << int(Qt::Key_C) << 46 + kX << false << kControlL << none << 0x03;
+    QTest::newRow("Shift left Ctrl C") << int(Qt::Key_C) << 46 + kX << true << kControlL << none << -1;
+    QTest::newRow("Shift A") << int(Qt::Key_A) << 16 + kX << true << 0u << none << -1;
+    // Digits by position, as AZERTY gives them.
+    QTest::newRow("1 (AZERTY &)") << int(Qt::Key_Ampersand) << 2 + kX << false << 0u << none << 0x31;
+    QTest::newRow("Shift 1") << int(Qt::Key_1) << 2 + kX << true << 0u << none << 0x21;
+    QTest::newRow("right Ctrl 5") << int(Qt::Key_ParenLeft) << 6 + kX << false << kControlR << none << 0xB5;
+    QTest::newRow("Shift right Ctrl 9") << int(Qt::Key_9) << 10 + kX << true << kControlR << none << 0xA9;
+    QTest::newRow("left Ctrl 1") << int(Qt::Key_Ampersand) << 2 + kX << false << kControlL << none << -1;
+    // Sign keys by position.
+    QTest::newRow("<") << int(Qt::Key_Less) << 86 + kX << false << 0u << none << 0x3C;
+    QTest::newRow("Shift <") << int(Qt::Key_Greater) << 86 + kX << true << 0u << none << 0x3E;
+    QTest::newRow("right Ctrl <") << int(Qt::Key_Less) << 86 + kX << false << kControlR << none << 0xAC;
+    QTest::newRow(", (QWERTY M position)") << int(Qt::Key_Comma) << 50 + kX << false << 0u << none << 0x2C;
+    QTest::newRow("Shift =") << int(Qt::Key_Plus) << 13 + kX << true << 0u << none << 0x2B;
+    QTest::newRow(":") << int(Qt::Key_Colon) << 52 + kX << false << 0u << none << 0x3A;
+    QTest::newRow("*") << int(Qt::Key_Asterisk) << 43 + kX << false << 0u << none << 0x2A;
+    QTest::newRow("Shift ;") << int(Qt::Key_Period) << 51 + kX << true << 0u << none << 0x2E;
+    // The rest of the map.
+    QTest::newRow("Enter") << int(Qt::Key_Return) << 28 + kX << false << 0u << none << 0x0D;
+    QTest::newRow("Tab is RUBOUT") << int(Qt::Key_Tab) << 15 + kX << false << 0u << none << 0x7F;
+    QTest::newRow("up") << int(Qt::Key_Up) << 103 + kX << false << 0u << none << 0x0B;
+    QTest::newRow("F1: no key") << int(Qt::Key_F1) << 59 + kX << false << 0u << none << -1;
+    // Signs the layout types: US QWERTY, each sign where that layout has it.
     QTest::newRow("QWERTY ,") << int(Qt::Key_Comma) << 51 + kX << false << 0u << t(",") << 0x2C;
     QTest::newRow("QWERTY ?") << int(Qt::Key_Question) << 53 + kX << true << 0u << t("?") << 0x3F;
     QTest::newRow("QWERTY .") << int(Qt::Key_Period) << 52 + kX << false << 0u << t(".") << 0x2E;
@@ -181,7 +147,7 @@ void MainWindowKeysTest::signsTheLayoutTypesReachTheMachine_data() {
     QTest::newRow("left Ctrl QWERTY ,") << int(Qt::Key_Comma) << 51 + kX << false << kControlL << t(",") << -1;
 }
 
-void MainWindowKeysTest::signsTheLayoutTypesReachTheMachine() {
+void MainWindowKeysTest::keysReachTheMachine() {
     QFETCH(int, qtKey);
     QFETCH(quint32, scan);
     QFETCH(bool, shift);
@@ -199,6 +165,13 @@ void MainWindowKeysTest::signsTheLayoutTypesReachTheMachine() {
     keys.takeKey();
     keys.type(qtKey, scan, mods, text);
     QCOMPARE(keys.waiting(), code);
+    if (ctrlSide) {
+        // Once that Ctrl key is up, the same key gives its plain code again.
+        keys.ctrl(ctrlSide, false, {});
+        keys.takeKey();
+        keys.type(qtKey, scan, shift ? Qt::ShiftModifier : Qt::NoModifier, text);
+        QVERIFY(keys.waiting() != code || code == -1);
+    }
 }
 
 void MainWindowKeysTest::altCombinationsAndF10NeverReachTheMachine() {
