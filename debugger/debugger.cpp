@@ -95,6 +95,12 @@ void Debugger::stop() {
     showPcListing(m_.PC);
 }
 
+void Debugger::close() {
+    stopRun();
+    m_.watchArmed = false;
+    m_.watchState = kWatchNone;
+}
+
 void Debugger::singleStep() {
     stopRun();
     runSlice(m_, 1);

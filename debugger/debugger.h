@@ -28,6 +28,9 @@ public:
     void cancelChange();   // registers shown again, the boxes' text dropped
     void exec();
     void stop();
+    // The window closes: a run stops and the watch is disarmed, so the
+    // machine's own run goes back to the loop without the watch compare.
+    void close();
     void runTick();        // one tick of the run timer
 
     void refreshMemory();  // dump address from its box

@@ -203,7 +203,7 @@ void DebuggerWindow::presentFrame() { owner_.presentFrame(); }
 void DebuggerWindow::reject() { close(); }
 
 void DebuggerWindow::closeEvent(QCloseEvent* event) {
-    runTimer_->stop();
+    debugger_.close();
     keepAddressesInSettings();
     // The handle is emptied first, so the main window honours the pause.
     if (owner_.debuggerWindow == this) owner_.debuggerWindow = nullptr;

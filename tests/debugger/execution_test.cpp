@@ -60,6 +60,26 @@ TEST(Exec, GoWithNothingCheckedRunsUntilStop) {
     EXPECT_EQ(f.panel.listingRefreshes, listings + 1);
 }
 
+TEST(Exec, ClosingStopsTheRunAndDisarmsTheWatch) {
+    DebuggerFixture f;
+    countingLoop(f);
+    f.exec(BreakType::Go, "0100", {.read = true});
+    EXPECT_TRUE(f.t.m.watchArmed);
+    f.debugger.close();
+    EXPECT_FALSE(f.debugger.running());
+    EXPECT_FALSE(f.panel.timerRunning);
+    EXPECT_FALSE(f.t.m.watchArmed);
+    // The machine's own run no longer marks the watched address.
+    runSlice(f.t.m, 100);
+    EXPECT_EQ(f.t.m.watchState, 0);
+    // The next Exec arms it again.
+    f.debugger.open();
+    f.exec(BreakType::Go, "0100", {.exec = true});
+    EXPECT_TRUE(f.t.m.watchArmed);
+    f.runTicks(1);
+    EXPECT_EQ(f.t.m.watchState, 3);
+}
+
 TEST(Exec, ExecStopsTheNextTimePcReachesTheAddress) {
     DebuggerFixture f;
     countingLoop(f);
