@@ -3,7 +3,7 @@
 //
 // The hot loop keeps the registers in locals and goes from one opcode's code
 // straight to the next (computed goto where the compiler has it, a switch
-// elsewhere); the code of each opcode is the same executeBody that step runs.
+// elsewhere or when ZAN_SWITCH_DISPATCH is defined); the code of each opcode is the same executeBody that step runs.
 // The machine state is brought up to date before every port access, before
 // every device or host call and at the end, so whatever is called sees the
 // machine exactly as if each instruction had been run by step; afterwards the
@@ -14,6 +14,11 @@
 // blink toggle or the next refresh tick. When it runs out the cycles are
 // added to the counters and the events are tested in the usual order, so
 // each fires on the very instruction that crosses its threshold.
+//
+// While the debugger's watch is armed, the slice runs one step at a time
+// instead, with the counters added after each instruction: every bus access
+// of step tests the watch. The debugger runs the machine only that way, one
+// instruction per slice, so that loop needs no speed.
 #include <algorithm>
 
 #include "core/cpu_execute.h"
@@ -24,9 +29,8 @@ namespace {
 
 // What executeBody works on in the slice: references to the locals of
 // runLoop, so that once everything is inlined the registers live in host
-// registers. `Armed` builds the bus accesses with the watch compare; the
-// unarmed loop has none.
-template <bool Armed>
+// registers. The operand address and the RAM limit stay in the machine
+// state: they are not worth a host register.
 struct SliceRegisters {
     MachineState& m;
     const std::int32_t budget;
@@ -37,9 +41,7 @@ struct SliceRegisters {
     std::uint32_t& X;
     std::uint32_t& S;
     std::uint32_t& PC;
-    std::uint32_t& effectiveAddress;
-    std::uint32_t& ramLimit;
-    std::uint32_t& watchAddress;
+    std::uint16_t& effectiveAddress;
     // Cycles left before the next event; `window` is what the countdown was
     // when the counters were last brought up to date.
     std::int32_t& countdown;
@@ -48,9 +50,7 @@ struct SliceRegisters {
 
     ZAN_FORCE_INLINE void load() {
         A = m.A; B = m.B; CC = m.CC;
-        X = m.X; S = m.S; PC = m.PC; effectiveAddress = m.effectiveAddress;
-        ramLimit = m.ramLimit;
-        watchAddress = m.watchAddress;
+        X = m.X; S = m.S; PC = m.PC;
     }
 
     // Adds the cycles run since the last update to every counter.
@@ -71,7 +71,6 @@ struct SliceRegisters {
         m.X = static_cast<std::uint16_t>(X);
         m.S = static_cast<std::uint16_t>(S);
         m.PC = static_cast<std::uint16_t>(PC);
-        m.effectiveAddress = static_cast<std::uint16_t>(effectiveAddress);
     }
 
     // Sets the countdown to the nearest of the slice's end (budget is still
@@ -95,10 +94,7 @@ struct SliceRegisters {
 
     ZAN_FORCE_INLINE std::uint8_t read(std::uint32_t address) {
         const auto a = static_cast<std::uint16_t>(address);
-        if constexpr (Armed) {
-            if (a == watchAddress) m.watchState = 1;
-        }
-        if (a < ramLimit) [[likely]] return m.ram[a];
+        if (a < m.ramLimit) [[likely]] return m.ram[a];
         if (a >= 0xC000) return m.romView[a & 0x3FFF];
         if ((a & 0xF000) == 0x8000) [[unlikely]] {
             leave();
@@ -112,10 +108,7 @@ struct SliceRegisters {
     ZAN_FORCE_INLINE void write(std::uint32_t address, std::uint32_t value) {
         const auto a = static_cast<std::uint16_t>(address);
         const auto v = static_cast<std::uint8_t>(value);
-        if constexpr (Armed) {
-            if (a == watchAddress) m.watchState = 2;
-        }
-        if (a < ramLimit) [[likely]] {
+        if (a < m.ramLimit) [[likely]] {
             m.ram[a] = v;
         } else if ((a & 0xF000) == 0x8000) [[unlikely]] {
             leave();
@@ -174,11 +167,10 @@ struct SliceRegisters {
 // The slice's registers and counters as separate locals of runLoop (an
 // aggregate would be kept in memory), and `c`, the holder executeBody works on.
 #define ZAN_SLICE_LOCALS(machine, budget)                                                  \
-    std::uint32_t A = 0, B = 0, CC = 0, X = 0, S = 0, PC = 0, effectiveAddress = 0;             \
-    std::uint32_t ramLimit = 0, watchAddress = 0;                                           \
+    std::uint32_t A = 0, B = 0, CC = 0, X = 0, S = 0, PC = 0;                               \
     std::int32_t countdown = 0, window = 0, executed = 0, last = 0;                        \
-    SliceRegisters<Armed> c{machine, budget, A, B, CC, X, S, PC, effectiveAddress,          \
-                            ramLimit, watchAddress, countdown, window, executed}
+    SliceRegisters c{machine, budget, A, B, CC, X, S, PC, machine.effectiveAddress,         \
+                     countdown, window, executed}
 
 // The 256 opcodes, as two hexadecimal digits, for the dispatch below.
 #define ZAN_ROW(X, h) \
@@ -207,9 +199,8 @@ struct SliceRegisters {
         ZAN_NEXT;                                                \
     }
 
-#if defined(__GNUC__) || defined(__clang__)
+#if (defined(__GNUC__) || defined(__clang__)) && !defined(ZAN_SWITCH_DISPATCH)
 
-template <bool Armed>
 void runLoop(MachineState& m, std::int32_t budget) {
 #define ZAN_LABEL_ADDRESS(hh) &&op_##hh,
 #define ZAN_LABELLED_BODY(hh) op_##hh : ZAN_OPCODE_BODY(hh)
@@ -232,7 +223,6 @@ event:
 
 #else  // no computed goto: one switch
 
-template <bool Armed>
 void runLoop(MachineState& m, std::int32_t budget) {
 #define ZAN_CASE(hh) case 0x##hh: ZAN_OPCODE_BODY(hh)
 #define ZAN_NEXT break
@@ -257,14 +247,45 @@ void runLoop(MachineState& m, std::int32_t budget) {
 #undef ZAN_ALL_OPCODES
 #undef ZAN_ROW
 
+// The slice while the watch is armed: step's own instruction code, whose
+// every bus access tests the watch, and the cadences after each instruction.
+void runWatched(MachineState& m, std::int32_t budget) {
+    std::int32_t executed = 0;
+    while (executed < budget) {
+        const int cycles = detail::executeInstruction(m);
+        if (cycles <= 0) {
+            if (m.config.stopOnIllegal) {
+                m.host->setPause(true);
+                m.host->postNotification(Notification::IllegalOpcode);
+            }
+            return;
+        }
+        executed += cycles;
+        m.blinkAccumulator += cycles;
+        if (m.blinkAccumulator > m.blinkPeriod) {
+            m.blinkAccumulator -= m.blinkPeriod;
+            m.devices->toggleCursorBlink();
+        }
+        m.refreshAccumulator += cycles;
+        if (m.refreshAccumulator > kRefreshTick) {
+            m.refreshAccumulator -= kRefreshTick;
+            if (++m.refreshCount >= kRefreshTicksPerPresent) {
+                m.refreshCount = 0;
+                m.host->presentFrame();
+                m.host->refreshStatusBar();
+            }
+        }
+    }
+}
+
 }  // namespace
 
 void runSlice(MachineState& m, std::int32_t budget) {
     if (budget <= 0) return;
     if (m.watchArmed) {
-        runLoop<true>(m, budget);
+        runWatched(m, budget);
     } else {
-        runLoop<false>(m, budget);
+        runLoop(m, budget);
     }
 }
 
