@@ -2,7 +2,8 @@
 // The instruction step, written once for any holder of the registers: the
 // machine state itself (step) or the run slice's copy of them in locals. A
 // holder has the members A, B, X, S, PC, CC and effectiveAddress and the
-// bus accesses read and write. The registers may be held in wider unsigned
+// bus accesses read, readCode (the same access, for the opcode and the
+// bytes that follow it) and write. The registers may be held in wider unsigned
 // integers: every assignment to one is already cut to its width.
 // Include only from core/*.cpp.
 #include <array>
@@ -39,6 +40,7 @@ struct StateRegisters {
     std::uint16_t& effectiveAddress = m.effectiveAddress;
 
     ZAN_FORCE_INLINE std::uint8_t read(std::uint32_t a) { return busRead(m, a); }
+    ZAN_FORCE_INLINE std::uint8_t readCode(std::uint32_t a) { return busRead(m, a); }
     ZAN_FORCE_INLINE void write(std::uint32_t a, std::uint32_t v) { busWrite(m, a, v); }
 };
 
@@ -53,7 +55,7 @@ ZAN_INLINE void setD(C& c, std::uint16_t d) {
 
 template <class C>
 ZAN_INLINE std::uint8_t fetch(C& c) {
-    const std::uint8_t v = c.read(c.PC);
+    const std::uint8_t v = c.readCode(c.PC);
     c.PC = static_cast<std::uint16_t>(c.PC + 1);
     return v;
 }
@@ -67,7 +69,9 @@ ZAN_INLINE std::uint16_t read16(C& c, std::uint32_t address) {
 
 template <class C>
 ZAN_INLINE std::uint16_t fetch16(C& c) {
-    const std::uint16_t v = read16(c, c.PC);
+    const std::uint8_t hi = c.readCode(c.PC);
+    const std::uint8_t lo = c.readCode(static_cast<std::uint16_t>(c.PC + 1));
+    const auto v = static_cast<std::uint16_t>((hi << 8) | lo);
     c.PC = static_cast<std::uint16_t>(c.PC + 2);
     return v;
 }

@@ -105,6 +105,15 @@ struct SliceRegisters {
         return 0x00;
     }
 
+    // The same access for code, which runs from ROM as often as from RAM:
+    // the ROM test comes straight after the RAM test, not out of line.
+    ZAN_FORCE_INLINE std::uint8_t readCode(std::uint32_t address) {
+        const auto a = static_cast<std::uint16_t>(address);
+        if (a < m.ramLimit) return m.ram[a];
+        if (a >= 0xC000) [[likely]] return m.romView[a & 0x3FFF];
+        return read(a);
+    }
+
     ZAN_FORCE_INLINE void write(std::uint32_t address, std::uint32_t value) {
         const auto a = static_cast<std::uint16_t>(address);
         const auto v = static_cast<std::uint8_t>(value);

@@ -2,6 +2,7 @@
 // 9999 kHz host tick (779,922 cycles) per iteration, on a program that mixes
 // loads, stores, arithmetic, branches, indexed addressing and calls. The
 // program runs from RAM, or from a firmware image of the benchmark's own.
+// The last case is the machine at work: the 14K BASIC running a program.
 #include <benchmark/benchmark.h>
 
 #include <array>
@@ -118,6 +119,34 @@ void BM_TickAt9999kHz(benchmark::State& state) {
     reportRate(state, m->totalCycles - start);
 }
 BENCHMARK(BM_TickAt9999kHz)->Unit(benchmark::kMillisecond);
+
+// A BASIC program that never ends: arithmetic, a comparison, a string and a
+// subroutine, so the interpreter runs from ROM on its program in RAM.
+constexpr const char* kBasicLoop =
+    "10 A=A+1:B=A*3/7:IF A>1000 THEN A=0\r"
+    "20 GOSUB 40\r"
+    "30 GOTO 10\r"
+    "40 C$=\"X\"+STR$(B):RETURN\r"
+    "RUN\r";
+
+void BM_BasicProgramAt9999kHz(benchmark::State& state) {
+    auto emu = std::make_unique<zan::Emulator>("");
+    emu->settings().clockRateKHz = 9999;
+    emu->hardReset();
+    emu->tick();  // the greeting and the prompt
+    emu->typeText(kBasicLoop);
+    while (emu->typing()) emu->tick();
+    zan::MachineState* m = &emu->machine();
+    const std::uint64_t start = m->totalCycles;
+    for (auto _ : state) {
+        emu->tick();
+        benchmark::DoNotOptimize(m->A);
+    }
+    reportRate(state, m->totalCycles - start);
+    if (m->PC < 0xC000 || emu->screenText().find("ERROR") != std::string::npos)
+        state.SkipWithError("the BASIC program is not running");
+}
+BENCHMARK(BM_BasicProgramAt9999kHz)->Unit(benchmark::kMillisecond);
 
 void BM_StepLoop(benchmark::State& state) {
     auto emu = benchEmulator();
