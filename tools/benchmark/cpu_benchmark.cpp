@@ -108,16 +108,18 @@ BENCHMARK(BM_RunSliceAt9999kHz)->Unit(benchmark::kMillisecond);
 void BM_RunSliceFromRomAt9999kHz(benchmark::State& state) { runSlices(state, true); }
 BENCHMARK(BM_RunSliceFromRomAt9999kHz)->Unit(benchmark::kMillisecond);
 
-void BM_TickAt9999kHz(benchmark::State& state) {
-    auto emu = benchEmulator();
-    zan::MachineState* m = &emu->machine();
+// One host tick of the emulator per iteration.
+void runTicks(benchmark::State& state, zan::Emulator& emu) {
+    zan::MachineState* m = &emu.machine();
     const std::uint64_t start = m->totalCycles;
     for (auto _ : state) {
-        emu->tick();
+        emu.tick();
         benchmark::DoNotOptimize(m->A);
     }
     reportRate(state, m->totalCycles - start);
 }
+
+void BM_TickAt9999kHz(benchmark::State& state) { runTicks(state, *benchEmulator()); }
 BENCHMARK(BM_TickAt9999kHz)->Unit(benchmark::kMillisecond);
 
 // A BASIC program that never ends: arithmetic, a comparison, a string and a
@@ -136,14 +138,8 @@ void BM_BasicProgramAt9999kHz(benchmark::State& state) {
     emu->tick();  // the greeting and the prompt
     emu->typeText(kBasicLoop);
     while (emu->typing()) emu->tick();
-    zan::MachineState* m = &emu->machine();
-    const std::uint64_t start = m->totalCycles;
-    for (auto _ : state) {
-        emu->tick();
-        benchmark::DoNotOptimize(m->A);
-    }
-    reportRate(state, m->totalCycles - start);
-    if (m->PC < 0xC000 || emu->screenText().find("ERROR") != std::string::npos)
+    runTicks(state, *emu);
+    if (emu->machine().PC < 0xC000 || emu->screenText().find("ERROR") != std::string::npos)
         state.SkipWithError("the BASIC program is not running");
 }
 BENCHMARK(BM_BasicProgramAt9999kHz)->Unit(benchmark::kMillisecond);
