@@ -3,11 +3,12 @@
 //
 // The hot loop keeps the registers in locals and goes from one opcode's code
 // straight to the next (computed goto where the compiler has it, a switch
-// elsewhere or when ZAN_SWITCH_DISPATCH is defined); the code of each opcode is the same executeBody that step runs.
-// The machine state is brought up to date before every port access, before
-// every device or host call and at the end, so whatever is called sees the
-// machine exactly as if each instruction had been run by step; afterwards the
-// registers are taken back from it.
+// elsewhere or when ZAN_SWITCH_DISPATCH is defined); the code of each opcode
+// is the same executeBody that step runs. The machine state is brought up
+// to date before every port access, before every device or host call and at
+// the end, so whatever is called sees the machine exactly as if each
+// instruction had been run by step; afterwards the registers are taken back
+// from it.
 //
 // Instead of counters added on every instruction, one countdown holds the
 // cycles left before the nearest event: the end of the budget, the next
