@@ -4,6 +4,8 @@
 ; drops it and starts again, Return ends it. The arrow codes move the cursor
 ; on the screen only. Out: B = length.
 ; EDITFLG must say who is waiting (1 prompt, 2 INPUT): BREAK uses it.
+; Return clears it: from then on BREAK only sets BRKFLG, which the caller
+; looks at.
 ; ---------------------------------------------------------------------------
 rdline  SUBROUTINE
         clr LINLEN
@@ -47,7 +49,8 @@ rdline  SUBROUTINE
         bra .key
 .escape jsr crlf
         bra rdline
-.done   ldab LINLEN
+.done   clr EDITFLG
+        ldab LINLEN
         ldx #LINBUF
         abx
         clr 0,x

@@ -40,18 +40,22 @@ expect  SUBROUTINE
 ; --- prompt -------------------------------------------------------------------
 ready   SUBROUTINE
         lds #STKTOP
-        clr RUNFLG
         clr EDITFLG
         jsr newline
         ldx #msg_ready
         jsr prstr
         jsr crlf
+; A BREAK with the editor not waiting only sets BRKFLG: one from the Return
+; on (while the line is crunched) stops a direct line before its first
+; statement. One that had nothing to stop is forgotten here, once the editor
+; has taken over BREAK.
 mainlp  lds #STKTOP
-        clr RUNFLG
         ldaa #1
         staa EDITFLG
-        jsr rdline
-        clr EDITFLG
+        clra
+        staa RUNFLG
+        staa BRKFLG
+        jsr rdline              ; its Return clears EDITFLG
         IFNCONST BASIC8K
         clr CRCOMP
         ENDIF
@@ -65,12 +69,12 @@ recrunch jsr crunch
         stx CURLP
         ldd #$FFFF
         std CURLIN
+        staa RUNFLG
         ldx #CRBUF+3
         stx TXTPTR
-        clr BRKFLG
-        ldaa #$FF
-        staa RUNFLG
-        jmp execst
+        ldaa BRKFLG             ; BREAK since the Return: the line stops
+        beq execst              ; before its first statement, and what CONT
+        jmp brkprt              ; needs stays as it was
 
 msg_ready dc.b "READY",0
 
@@ -269,7 +273,7 @@ brkmsg  clr BRKFLG
         stx CONTTP              ; direct line: nothing to continue
 .1      ldx CURLP
         stx CONTLP
-        jsr devoff
+brkprt  jsr devoff
         jsr newline
         ldx #msg_break
         jsr prstr
@@ -301,7 +305,6 @@ cont    SUBROUTINE
         ldx #0
         stx CONTTP
         lds #STKTOP
-        clr BRKFLG
         tst CONTMD
         bne .again
         jmp newstt

@@ -73,17 +73,17 @@ resetrun SUBROUTINE
         rts
 
 ; IRQ (BREAK). The entry leaves I clear, so the mask goes on at once and a
-; second BREAK arriving meanwhile waits for the RTI. A running program is
-; only flagged: the statement loop stops it between two statements.
+; second BREAK arriving meanwhile waits for the RTI. Unless the editor
+; waits, BREAK is only flagged: the statement loop stops a running program
+; between two statements, and a direct line just typed before its first
+; one; the prompt forgets a flag left over (mainlp).
 irq_entry SUBROUTINE
         sei
         ldaa EDITFLG
         bne .editing
-        ldaa RUNFLG
-        beq .done               ; nothing running: nothing to stop
         ldaa #$FF
         staa BRKFLG
-.done   rti
+        rti
 .editing clr EDITFLG
         lds #STKTOP
         cli

@@ -115,7 +115,8 @@ input   SUBROUTINE
         tst BRKFLG              ; BREAK came while the statement ran (or a
         bne .brk                ; REDO): stop here as if it came now
         jsr rdline
-        clr EDITFLG
+        ldaa BRKFLG             ; BREAK after the Return: CONT asks again
+        bne .brk
         ldx #LINBUF
         stx INPTR
         clr INPFLG

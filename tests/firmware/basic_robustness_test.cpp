@@ -676,5 +676,57 @@ TEST(BasicPanic, AtAnyMomentOfDimLeavesTheArraysUsable) {
     }
 }
 
+// BREAK at any moment from the Return of a long direct line on: while the
+// line is still being crunched it is stopped before its first statement,
+// later while it runs; either way with BREAK and the prompt. (For the first
+// few cycles the editor has not yet taken the Return, and BREAK drops the
+// line as while it is being typed.)
+TEST(BasicBreak, FromTheReturnOfADirectLineOnStopsIt) {
+    for (int variant : {1, 0}) {
+        Machine m(variant, 1);
+        ASSERT_TRUE(m.reset());
+        for (std::uint64_t delay = 40; delay < 24000; delay += 59) {  // it starts after some 19000
+            m.transcript.clear();
+            ASSERT_EQ(m.typeLine("FOR I=1 TO 30000:NEXT", 0), Machine::Stop::Bound) << m.fault;
+            ASSERT_EQ(m.run(delay), Machine::Stop::Bound) << m.fault;
+            ASSERT_TRUE(m.breakKey()) << m.fault;
+            EXPECT_EQ(m.transcript, "FOR I=1 TO 30000:NEXT\r\nBREAK\r\nREADY\r\n")
+                << (variant ? "14K" : "8K") << ", BREAK " << delay << " cycles after the Return";
+        }
+        // CONT interrupted before it starts leaves the program to continue
+        // (once it has started, BREAK stops the program as usual).
+        ASSERT_EQ(m.typeLine("10 I=I+1:GOTO 10", kStopBound), Machine::Stop::KeyLoop);
+        ASSERT_EQ(m.typeLine("RUN", 20000), Machine::Stop::Bound);
+        ASSERT_TRUE(m.breakKey()) << m.fault;
+        int beforeItStarted = 0;
+        for (std::uint64_t delay = 40; delay < 6000; delay += 97) {
+            m.transcript.clear();
+            ASSERT_EQ(m.typeLine("CONT", 0), Machine::Stop::Bound) << m.fault;
+            ASSERT_EQ(m.run(delay), Machine::Stop::Bound) << m.fault;
+            ASSERT_TRUE(m.breakKey()) << m.fault;
+            if (m.transcript == "CONT\r\nBREAK\r\nREADY\r\n") ++beforeItStarted;
+            else EXPECT_EQ(m.transcript, "CONT\r\nBREAK IN 10\r\nREADY\r\n") << "BREAK " << delay << " cycles after CONT";
+        }
+        EXPECT_GT(beforeItStarted, 0);
+        ASSERT_EQ(m.typeLine("NEW", kStopBound), Machine::Stop::KeyLoop);
+        // A program line has nothing to stop: it is put in place, and the
+        // BREAK is not left over for the next direct line.
+        for (std::uint64_t delay = 40; delay < 8000; delay += 197) {
+            m.transcript.clear();
+            ASSERT_EQ(m.typeLine("20 REM X", 0), Machine::Stop::Bound) << m.fault;
+            const Machine::Stop s = m.run(delay);
+            ASSERT_NE(s, Machine::Stop::Fault) << m.fault;
+            if (s == Machine::Stop::Bound) {
+                ASSERT_TRUE(m.breakKey()) << m.fault;
+            }
+            ASSERT_TRUE(m.answers()) << (variant ? "14K" : "8K") << ", BREAK " << delay << " cycles after "
+                                     << "the Return of a program line: " << m.fault;
+            EXPECT_EQ(m.transcript.substr(0, 10), "20 REM X\r\n");
+        }
+        ASSERT_EQ(m.typeLine("LIST", kStopBound), Machine::Stop::KeyLoop);
+        EXPECT_NE(m.transcript.find("20 REM X\r\nREADY"), std::string::npos) << m.transcript;
+    }
+}
+
 }  // namespace
 }  // namespace zan
