@@ -132,15 +132,34 @@ findcr  SUBROUTINE
         rts
 .make   ldd #VARSIZE            ; arrays move up to make room
         jsr needmem
-        ldx ARYTAB
-        stx SRC
-        stx MOVING              ; the arrays are moving (PANIC clears them)
-        ldd ARYTAB
-        addd #VARSIZE
-        std DST
-        ldd ARYEND
-        subd ARYTAB
-        jsr moveup
+        ldx ARYEND              ; they move from the top down, X below the
+        stx MOVING              ; bytes still to move (PANIC clears them)
+        IFNCONST BASIC8K
+        ldd ARYTAB              ; 32 bytes a round while as many are left
+        addd #32
+        std CNT
+        bra .c32
+.m32    stx SRC
+        ldd SRC
+        subd #32
+        std SRC
+        ldx SRC
+MVOFF   SET 30
+        REPEAT 16
+        ldd MVOFF,x             ; the highest first: a byte is read before
+        std MVOFF+VARSIZE,x     ; the one VARSIZE below it overwrites it
+MVOFF   SET MVOFF-2
+        REPEND
+.c32    cpx CNT
+        bhs .m32
+        ENDIF
+        bra .c2
+.m2     dex                     ; then 2 at a time: an odd size takes the
+        dex                     ; byte below ARYTAB, into the new variable
+        ldd 0,x
+        std VARSIZE,x
+.c2     cpx ARYTAB
+        bhi .m2
         ldx T0
         ldd 0,x                 ; linked at the head of its chain
         ldx ARYTAB

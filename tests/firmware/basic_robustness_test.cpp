@@ -676,6 +676,38 @@ TEST(BasicPanic, AtAnyMomentOfDimLeavesTheArraysUsable) {
     }
 }
 
+// PANIC every 97 cycles while a simple variable is made behind arrays that
+// all move up for it (2259 bytes, an odd size, so the last round takes the
+// byte below them): the next lookups end, and the arrays keep their values
+// unless PANIC found them moving, when the variables are cleared.
+TEST(BasicPanic, AtAnyMomentOfMakingAVariableLeavesTheArraysUsable) {
+    for (int variant : {1, 0}) {
+        Machine m(variant, 1);
+        ASSERT_TRUE(m.reset());
+        for (std::uint64_t delay = 0;; delay += 97) {
+            ASSERT_EQ(m.typeLine("CLEAR:DIM A(300),B$(21),C(2,40):A(10)=7:B$(10)=\"Z\":C(2,10)=9", kRunBound),
+                      Machine::Stop::KeyLoop)
+                << m.fault;
+            ASSERT_NE(m.typeLine("X1=5", 0), Machine::Stop::Fault) << m.fault;
+            const Machine::Stop s = m.run(delay);
+            if (s == Machine::Stop::KeyLoop) break;  // made before PANIC: every moment was tried
+            ASSERT_EQ(s, Machine::Stop::Bound) << m.fault;
+            ASSERT_TRUE(m.panic()) << m.fault;
+            m.transcript.clear();
+            ASSERT_EQ(m.typeLine("X2=1:PRINT A(10);B$(10);C(2,10);X1;X2", kStopBound), Machine::Stop::KeyLoop)
+                << (variant ? "14K" : "8K") << ", PANIC " << delay << " cycles into X1=5: " << m.fault;
+            // The line printed: the arrays as they were (X1 0, 5, or what
+            // was written of it when PANIC came), or all cleared.
+            const std::string& t = m.transcript;
+            const std::size_t from = t.find("\r\n") + 2;
+            const std::string printed = t.substr(from, t.find("\r\n", from) - from);
+            EXPECT_TRUE(printed == " 0  0  0  1 " ||
+                        (printed.rfind(" 7 Z 9 ", 0) == 0 && printed.ends_with(" 1 ")))
+                << (variant ? "14K" : "8K") << ", PANIC " << delay << " cycles into X1=5:\n" << t;
+        }
+    }
+}
+
 // BREAK at any moment from the Return of a long direct line on: while the
 // line is still being crunched it is stopped before its first statement,
 // later while it runs; either way with BREAK and the prompt. (For the first
