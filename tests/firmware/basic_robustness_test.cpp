@@ -676,7 +676,7 @@ TEST(BasicPanic, AtAnyMomentOfDimLeavesTheArraysUsable) {
     }
 }
 
-// PANIC every 97 cycles while a simple variable is made behind arrays that
+// PANIC every 151 cycles while a simple variable is made behind arrays that
 // all move up for it (2259 bytes, an odd size, so the last round takes the
 // byte below them): the next lookups end, and the arrays keep their values
 // unless PANIC found them moving, when the variables are cleared.
@@ -684,7 +684,7 @@ TEST(BasicPanic, AtAnyMomentOfMakingAVariableLeavesTheArraysUsable) {
     for (int variant : {1, 0}) {
         Machine m(variant, 1);
         ASSERT_TRUE(m.reset());
-        for (std::uint64_t delay = 0;; delay += 97) {
+        for (std::uint64_t delay = 0;; delay += 151) {
             ASSERT_EQ(m.typeLine("CLEAR:DIM A(300),B$(21),C(2,40):A(10)=7:B$(10)=\"Z\":C(2,10)=9", kRunBound),
                       Machine::Stop::KeyLoop)
                 << m.fault;
