@@ -12,7 +12,7 @@ struct FirmwareImages {
     const std::uint8_t* basic14k = nullptr;
 };
 
-// The images built into the program (all zeros when no firmware was built).
+// The images built into the program, assembled from firmware/ by the build.
 const FirmwareImages& builtinFirmware();
 
 }  // namespace zan
