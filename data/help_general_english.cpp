@@ -16,7 +16,8 @@ Keyboard shortcuts
 - PAUSE to stop emulated computer processor. Press PAUSE again to restart it.
   The emulated screen stays on view while the processor is stopped.
 
-- ESC to emulate the 'reset' button
+- ESC to drop the line being typed: the machine's ESCAPE key. It does not
+  reset the computer.
 
 - SCROLL LOCK to simulate the PROTEUS 'Panic' button: the BASIC takes control
   again, the program in memory is kept.
@@ -62,6 +63,10 @@ Simulate keyboard...
 Save screenshot...
   Saves the emulated screen as a bmp file chosen in a file dialog.
   F12 does the same without the dialog.
+
+Copy screen as text
+  Puts the 16 rows of the emulated screen on the clipboard as text, to paste
+  a listing or a result into another program.
 
 Processor pause
   Stops and restarts the emulated processor, like the PAUSE key. This is not

@@ -18,6 +18,9 @@ Raccourcis clavier
 - PAUSE pour arrêter le processeur de l'ordinateur émulé. Appuyer de nouveau
   sur PAUSE pour le relancer. L'écran émulé reste affiché pendant l'arrêt.
 
+- ECHAP pour abandonner la ligne en cours de frappe : la touche ESCAPE du
+  PROTEUS. Elle ne réinitialise pas l'ordinateur.
+
 - ARRET DEFIL pour simuler le bouton 'Panic' du PROTEUS : le BASIC reprend la
   main, le programme en mémoire est conservé.
 
@@ -68,6 +71,10 @@ Simuler le clavier...
 Copier l'écran...
   Enregistre l'écran émulé dans un fichier bmp choisi dans une boîte de
   dialogue. F12 fait de même sans boîte de dialogue.
+
+Copier l'écran en texte
+  Met les 16 lignes de l'écran émulé dans le presse-papier, sous forme de
+  texte, pour coller un listing ou un résultat dans un autre programme.
 
 Pause processeur
   Arrête et relance le processeur émulé, comme la touche PAUSE. Ce n'est pas

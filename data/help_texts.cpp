@@ -9,7 +9,7 @@ std::string_view generalHelpText(Language language) {
 }
 
 std::string_view helpText(HelpTopic topic, Language language) {
-    if (topic == HelpTopic::Keyboard) return keyboardTableText();
+    if (topic == HelpTopic::Keyboard) return keyboardTableText(language);
     return generalHelpText(language);
 }
 

@@ -12,15 +12,15 @@ namespace zan {
 // stands for a horizontal rule.
 enum class HelpTopic : int {
     General = 0,   // how to use the emulator, in the current language
-    Keyboard = 1,  // the PC-to-Proteus key table, in French whatever the language
+    Keyboard = 1,  // the PC-to-Proteus key table, in the current language
 };
 
 // The general help in the given language.
 std::string_view generalHelpText(Language language);
 
-// The key table, built once from the keyboard map so that it always says
-// what the keys really do.
-const std::string& keyboardTableText();
+// The key table in the given language, built once from the keyboard map so
+// that it always says what the keys really do.
+const std::string& keyboardTableText(Language language);
 
 // The text a help window on this topic shows in this language.
 std::string_view helpText(HelpTopic topic, Language language);

@@ -41,6 +41,8 @@ const HelpCase kHelpCases[] = {
     {HelpTopic::Keyboard, Language::French,
      {"Colonnes des tableaux :", "Touches des chiffres", "Touches des lettres", "Autres touches",
       "Touches spéciales :"}},
+    {HelpTopic::Keyboard, Language::English,
+     {"Columns of the tables:", "Digit keys", "Letter keys", "Other keys", "Special keys:"}},
 };
 
 TEST(HelpTexts, StartEmptyPutARuleUnderEveryHeadingAndKeepLinesShort) {
@@ -71,10 +73,20 @@ TEST(HelpTexts, StartEmptyPutARuleUnderEveryHeadingAndKeepLinesShort) {
     }
 }
 
-TEST(HelpTexts, KeyboardTableIsFrenchInBothLanguages) {
-    EXPECT_EQ(helpText(HelpTopic::Keyboard, Language::English), helpText(HelpTopic::Keyboard, Language::French));
+TEST(HelpTexts, EachLanguageHasItsOwnTexts) {
+    EXPECT_NE(helpText(HelpTopic::Keyboard, Language::English), helpText(HelpTopic::Keyboard, Language::French));
     EXPECT_NE(helpText(HelpTopic::General, Language::English), helpText(HelpTopic::General, Language::French));
-    EXPECT_NE(keyboardTableText().find(" Action des touches du clavier PC AZERTY français\n"), std::string::npos);
+    EXPECT_NE(keyboardTableText(Language::French).find(" Action des touches du clavier PC AZERTY français\n"),
+              std::string::npos);
+    EXPECT_NE(keyboardTableText(Language::English).find(" What the PC keys give the PROTEUS\n"), std::string::npos);
+    // Escape drops the line being typed; it resets nothing.
+    for (Language language : {Language::French, Language::English}) {
+        const std::string_view general = helpText(HelpTopic::General, language);
+        EXPECT_EQ(general.find("'reset'"), std::string_view::npos);
+        EXPECT_NE(general.find("ESCAPE"), std::string_view::npos);
+    }
+    EXPECT_NE(helpText(HelpTopic::General, Language::English).find("\nCopy screen as text\n"), std::string_view::npos);
+    EXPECT_NE(helpText(HelpTopic::General, Language::French).find("\nCopier l'écran en texte\n"), std::string_view::npos);
 }
 
 // Rows read from the table: the key's label and its five cells, trimmed.
@@ -83,9 +95,9 @@ struct TableRow {
     std::vector<std::string> cells;
 };
 
-std::vector<TableRow> tableRows() {
+std::vector<TableRow> tableRows(Language language) {
     std::vector<TableRow> rows;
-    for (const std::string& entry : helpListEntries(keyboardTableText())) {
+    for (const std::string& entry : helpListEntries(keyboardTableText(language))) {
         if (entry.size() < 6 || entry[4] != '|' || entry[5] == '=' || entry[5] == '-') continue;
         std::vector<std::string> fields;
         std::size_t at = 5;
@@ -101,18 +113,32 @@ std::vector<TableRow> tableRows() {
             ADD_FAILURE() << "malformed row: " << entry;
             continue;
         }
-        if (fields[0].empty() || fields[0] == "Touche") continue;  // the two header lines
+        if (fields[0].empty() || fields[0] == "Touche" || fields[0] == "Key") continue;  // the two header lines
         rows.push_back({fields[0], {fields.begin() + 1, fields.end()}});
     }
     return rows;
 }
 
+struct Expected {
+    std::string key;
+    std::vector<std::string> cells;
+};
+
+void expectRows(Language language, const std::vector<Expected>& expected) {
+    const std::vector<TableRow> rows = tableRows(language);
+    for (const Expected& e : expected) {
+        bool seen = false;
+        for (const TableRow& r : rows) {
+            if (r.key != e.key) continue;
+            seen = true;
+            EXPECT_EQ(r.cells, e.cells) << "key " << e.key;
+        }
+        EXPECT_TRUE(seen) << "no row for " << e.key;
+    }
+}
+
 TEST(KeyboardTable, RowsSayWhatTheKeyMapGives) {
-    struct Expected {
-        std::string key;
-        std::vector<std::string> cells;
-    };
-    const Expected kExpected[] = {
+    expectRows(Language::French, {
         {"0", {"0", "", "©", "©", ""}},
         {"1", {"1", "!", "©", "©", ""}},
         {"A", {"A", "", "a", "", "^A"}},
@@ -131,21 +157,25 @@ TEST(KeyboardTable, RowsSayWhatTheKeyMapGives) {
         {"Retour", {"BREAK", "BREAK", "BREAK", "BREAK", "BREAK"}},
         {"Tab", {"RUBOUT", "RUBOUT", "RUBOUT", "RUBOUT", "RUBOUT"}},
         {"Entrée", {"CR", "CR", "CR", "CR", "CR"}},
-    };
-    const std::vector<TableRow> rows = tableRows();
-    for (const Expected& e : kExpected) {
-        bool seen = false;
-        for (const TableRow& r : rows) {
-            if (r.key != e.key) continue;
-            seen = true;
-            EXPECT_EQ(r.cells, e.cells) << "key " << e.key;
-        }
-        EXPECT_TRUE(seen) << "no row for " << e.key;
-    }
+    });
+    // The English table names the sign keys by where they sit on a US or UK
+    // keyboard, and the codes in English words.
+    expectRows(Language::English, {
+        {"K", {"K", "[", "k", "root", "VT"}},
+        {"O", {"O", "_", "o", "infin.", "^O"}},
+        {"M", {"M", "]", "m", "diff.", "CR"}},  // the letter M
+        {"US M", {",", "?", "©", "©", ""}},     // the key right of N
+        {"SPACE", {"space", "", "©", "©", ""}},
+        {"Esc", {"ESCAPE", "ESCAPE", "ESCAPE", "ESCAPE", "ESCAPE"}},
+        {"Backsp.", {"BREAK", "BREAK", "BREAK", "BREAK", "BREAK"}},
+        {"US \\", {"*", "-", "©", "", ""}},
+        {"ISO <", {"<", ">", "©", "©", ""}},
+    });
 }
 
 TEST(KeyboardTable, HasOneRowPerKeyOfTheMapPlusBackspace) {
-    const std::vector<TableRow> rows = tableRows();
+  for (Language language : {Language::French, Language::English}) {
+    const std::vector<TableRow> rows = tableRows(language);
     EXPECT_EQ(rows.size(), static_cast<std::size_t>(kKeyboardMapSize) + 1);
     // Every cell that is not blank names a key the map really gives: a row
     // never shows a character where the map has none, and the other way round.
@@ -157,6 +187,7 @@ TEST(KeyboardTable, HasOneRowPerKeyOfTheMapPlusBackspace) {
                 EXPECT_EQ(r.cells[col].empty(), record.codes[col] == 0) << r.key << " column " << col;
         }
     }
+  }
 }
 
 }  // namespace

@@ -27,7 +27,7 @@ private slots:
         QTest::newRow("help, French") << int(kHelpGeneral) << 0 << "Avertissement" << " ZANTHOREL - Aide";
         QTest::newRow("help, English") << int(kHelpGeneral) << 1 << "Warning" << " ZANTHOREL - Help";
         QTest::newRow("keys, French") << int(kHelpKeyboard) << 0 << "Touches des chiffres" << " ZANTHOREL - Aide";
-        QTest::newRow("keys, English") << int(kHelpKeyboard) << 1 << "Touches des chiffres" << " ZANTHOREL - Help";
+        QTest::newRow("keys, English") << int(kHelpKeyboard) << 1 << "Digit keys" << " ZANTHOREL - Help";
     }
     void listsEveryLineOfItsText() {
         QFETCH(int, kind);
