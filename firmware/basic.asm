@@ -7,6 +7,7 @@
         processor 6803
 
         include "macros.asm"
+        include "io.asm"        ; the ports
         include "ram.asm"
 
         org $C000
@@ -34,6 +35,7 @@
         include "tape.asm"      ; SAVE, LOAD, VERIFY
         include "printer.asm"   ; the printer, PRINT #n and LIST #n
         include "math.asm"      ; floating-point package
+        include "math_fn.asm"   ; its functions: SQR, ^, EXP, LOG, SIN, COS, TAN, ATN, RND
         include "mathgaps.asm"
 
         include "vectors.asm"   ; the end check and the vectors

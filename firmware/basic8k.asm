@@ -13,6 +13,7 @@
 BASIC8K equ 1
 
         include "macros.asm"
+        include "io.asm"        ; the ports
         include "ram.asm"
 
         org $C000
@@ -24,6 +25,7 @@ BASIC8K equ 1
 KWEND   equ .
         include "printer.asm"   ; the printer, PRINT #n and LIST #n
         include "math.asm"      ; floating-point package
+        include "math_fn.asm"   ; its functions: SQR, ^, EXP, LOG, SIN, COS, TAN, ATN, RND
         include "eval.asm"      ; expressions and functions
         include "tape.asm"      ; SAVE, LOAD
         include "keyloop.asm"   ; key input at $DD16 and $DD29

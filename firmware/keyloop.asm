@@ -9,21 +9,21 @@
 ; address ($DD29) 19 bytes on.
         PIN $DD16
 getkey
-key_wait tst $8007              ; bit 7: a key is waiting
+key_wait tst KEYSTAT             ; bit 7: a key is waiting
         bpl key_wait
         bra key_cont
-key_got clr $8007               ; taken: the same key is not read twice
+key_got clr KEYSTAT             ; taken: the same key is not read twice
         rts
         PIN $DD29
-key_cont ldaa $8006             ; the key code
+key_cont ldaa KEYDATA            ; the key code
         bra key_got
         ELSE
 getkey  bra key_wait
-key_cont ldaa $8006             ; the key code
+key_cont ldaa KEYDATA            ; the key code
         bra key_got
-key_wait tst $8007              ; bit 7: a key is waiting
+key_wait tst KEYSTAT             ; bit 7: a key is waiting
         bpl key_wait
         bra key_cont
-key_got clr $8007               ; taken: the same key is not read twice
+key_got clr KEYSTAT             ; taken: the same key is not read twice
         rts
         ENDIF

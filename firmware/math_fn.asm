@@ -1,5 +1,5 @@
 ; Functions of the floating-point package: SQR, ^, EXP, LOG, SIN, COS, TAN,
-; ATN and RND. Included by math.asm.
+; ATN and RND. Placed right after math.asm by the layout files.
 ;
 ; The polynomials were fitted for this package (near-minimax on the reduced
 ; ranges, coefficients rounded to the format); see math.md.

@@ -7,14 +7,14 @@
 outch   SUBROUTINE
         pshb
 port7_poll
-        ldab $8007              ; terminal ready poll: never busy, nothing to wait for
+        ldab KEYSTAT            ; terminal ready poll: never busy, nothing to wait for
         ldab OUTDEV             ; PRINT #n, LIST #n: the printer too
         bne .dev
-.scr    staa $8004
-        ldab #$3C
-        stab $8005
-        ldab #$34
-        stab $8005
+.scr    staa SCRDATA
+        ldab #SCRSHOW
+        stab SCRSTRB
+        ldab #SCRIDLE
+        stab SCRSTRB
 .col    ldab TERMCOL
         cmpa #$20
         blo .ctl

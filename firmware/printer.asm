@@ -9,10 +9,10 @@
 ; Sends A to the printer. A, B and X are kept.
 prtout  SUBROUTINE
         pshb
-.w      ldab $8010
+.w      ldab PRTSTAT
         bitb #2
         beq .w
-        staa $8011
+        staa PRTDATA
         pulb
         rts
 

@@ -501,10 +501,10 @@ f_mid   SUBROUTINE
 ; INKEY$: the key waiting, or the empty string; it does not wait.
 f_inkey SUBROUTINE
         clrb
-        tst $8007
+        tst KEYSTAT
         bpl .none
-        ldaa $8006
-        clr $8007
+        ldaa KEYDATA
+        clr KEYSTAT
         staa TMPNUM
         incb
 .none   ldx #TMPNUM

@@ -69,10 +69,10 @@ save    SUBROUTINE
 tpouts  bsr tpadd
 ; Writes A to the tape. A, B and X are kept.
 tpout   pshb
-.w      ldab $8008
+.w      ldab TAPESTAT
         bitb #2
         beq .w
-        staa $8009
+        staa TAPEDATA
         pulb
         rts
 
@@ -90,10 +90,10 @@ tpadd   SUBROUTINE
         rts
 tpin    SUBROUTINE
         pshb
-.w      ldab $8008
+.w      ldab TAPESTAT
         bitb #1
         beq .w
-        ldaa $8009
+        ldaa TAPEDATA
         tst BRKFLG
         bne .brk
         tsta

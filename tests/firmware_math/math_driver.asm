@@ -6,6 +6,7 @@ ERRCODE equ $0010
 
         org $C800
         include "math.asm"
+        include "math_fn.asm"
 
 err_ov  ldaa #1
         bra fp_stop
