@@ -4,10 +4,14 @@
 # reports a missing source as a warning and still exits 0) or a missing
 # output fails the step.
 #   cmake -DDASM=<dasm> -DSOURCE=<file.asm> -DROM=<out.rom> -DSYM=<out.sym>
-#         -DLST=<out.lst> [-DDEFS=<-Dname=value;...>] -P assemble.cmake
+#         [-DLST=<out.lst>] [-DEXTRA=<more dasm arguments;...>] -P assemble.cmake
 file(REMOVE "${ROM}")
+set(listing)
+if(LST)
+  set(listing "-l${LST}")
+endif()
 execute_process(
-  COMMAND "${DASM}" "${SOURCE}" -f3 -E2 -R ${DEFS} "-o${ROM}" "-s${SYM}" "-l${LST}"
+  COMMAND "${DASM}" "${SOURCE}" -f3 -R ${EXTRA} "-o${ROM}" "-s${SYM}" ${listing}
   RESULT_VARIABLE status
   OUTPUT_VARIABLE out
   ERROR_VARIABLE err)
