@@ -344,17 +344,26 @@ goto    cmpa #1
 ; lies ahead.
 goto1   SUBROUTINE
         IFNCONST BASIC8K
-        ldab T0+1               ; the cache entry of this line number
-        andb #15
-        aslb
-        aslb
+        ldd T0                  ; the cache entry of this line number: both
+        lsrb                    ; bytes mixed, 4 hi + lo/4 + lo/8, so that
+        lsrb                    ; the round numbers programs are written
+        asla                    ; with spread over the 16 entries
+        asla
+        aba
+        lsrb
+        aba
+        anda #15
+        asla
+        tab
         ldx #LNCACHE
         abx
         stx T1
-        ldd 0,x
+        ldx 0,x                 ; the 0 before a line, $FFFF when empty
+        cpx #$FFFF
+        beq .miss
+        ldd 2,x                 ; that line's number
         subd T0
         bne .miss
-        ldx 2,x
         stx TXTPTR
         rts
 .miss
@@ -372,10 +381,8 @@ goto1   SUBROUTINE
         stx TXTPTR
         IFNCONST BASIC8K
         ldx T1                  ; remembered until the program changes
-        ldd T0
-        std 0,x
         ldd TXTPTR
-        std 2,x
+        std 0,x
         ENDIF
         rts
 .ul     jmp err_ul

@@ -119,8 +119,8 @@ HASHEND equ $019C
 TEMPDS  equ $01A0       ; temporary string descriptors, 3 bytes each
 NTEMPS  equ 8
 TEMPEND equ TEMPDS+3*NTEMPS
-LNCACHE equ $01B8       ; GOTO: 16 entries [line number][its address], $FFFF empty
-LNCEND  equ $01F8
+LNCACHE equ $01B8       ; GOTO: 16 entries, the address of the 0 before a line, $FFFF empty
+LNCEND  equ $01D8
 USRVEC  equ $01FE       ; USR: address of the user's machine code
 LINBUF  equ $0200       ; line editor buffer
 MAXLINE equ 159         ; characters it takes

@@ -4,7 +4,11 @@
 // last, shown as seconds at 1000 kHz (cycles / 1,000,000) next to the
 // figures of two BASICs of 1976-77 at 1 MHz.
 //
-//   zanthorel-basic-bench [--basic 8k|14k] [--ram 16k|32k] [--profile FILE.sym] [FILE.bas ...]
+//   zanthorel-basic-bench [--basic 8k|14k] [--ram 16k|32k] [--profile FILE.sym] [--line TEXT ...] [FILE.bas ...]
+//
+// --line adds a program line typed after each program's own (for instance
+// "15 N=400" to set the size a program works on); it may be given more than
+// once.
 //
 // --profile takes the symbol file the firmware build writes beside the image
 // (basic14k.sym, basic8k.sym) and adds, for each program, where its cycles
@@ -38,15 +42,18 @@ struct Options {
     int variant = 1;
     int ram = 1;
     std::string symbols;
+    std::vector<std::string> lines;
     std::vector<fs::path> files;
 };
 
 void usage(FILE* to) {
-    std::fputs("Usage: zanthorel-basic-bench [--basic 8k|14k] [--ram 16k|32k] [--profile FILE.sym] [FILE.bas ...]\n"
+    std::fputs("Usage: zanthorel-basic-bench [--basic 8k|14k] [--ram 16k|32k] [--profile FILE.sym] [--line TEXT ...]\n"
+               "                            [FILE.bas ...]\n"
                "Runs BASIC benchmark programs on the emulated machine and prints the emulated\n"
                "seconds at 1000 kHz between the program's first \"S\" and its \"E\".\n"
                "Without files: the eight classic benchmarks BM1 to BM8.\n"
-               "--profile: also the cycles spent in each routine of the symbol file.\n",
+               "--profile: also the cycles spent in each routine of the symbol file.\n"
+               "--line: a program line typed after each program's own (may be repeated).\n",
                to);
 }
 
@@ -67,6 +74,8 @@ std::optional<Options> parse(int argc, char** argv) {
             else return std::nullopt;
         } else if (a == "--profile" && hasValue) {
             o.symbols = argv[++i];
+        } else if (a == "--line" && hasValue) {
+            o.lines.emplace_back(argv[++i]);
         } else if (!a.empty() && a[0] != '-') {
             o.files.emplace_back(a);
         } else {
@@ -245,12 +254,13 @@ int main(int argc, char** argv) {
     for (std::size_t i = 0; i < options->files.size(); ++i) {
         const fs::path& file = options->files[i];
         const std::string name = file.stem().string();
-        const std::optional<std::string> program = readProgram(file);
+        std::optional<std::string> program = readProgram(file);
         if (!program) {
             std::fprintf(stderr, "%s: cannot be read\n", file.string().c_str());
             status = 1;
             continue;
         }
+        for (const std::string& line : options->lines) *program += line + "\r";
         Bench bench(options->variant, options->ram, !labels.empty());
         const Result r = bench.run(*program);
         if (!r.ok) {
