@@ -509,7 +509,9 @@ findln  SUBROUTINE
         rts
 
 ; Moves D bytes from SRC to DST, lowest first (DST <= SRC or apart).
-movedn  SUBROUTINE
+; Out: SRC and DST past the bytes moved.
+        IFCONST BASIC8K
+movedn  SUBROUTINE              ; a byte at a time, for the room
         std CNT+0
         beq .e
         ldx SRC
@@ -527,8 +529,42 @@ movedn  SUBROUTINE
         ldx SRC
         bra .l
 .e      rts
+        ELSE
+movedn  SUBROUTINE              ; two bytes a load and store: a pair is
+        std CNT                 ; read before the store below it lands
+        ldx SRC
+        bitb #1
+        beq .even
+        ldaa 0,x                ; an odd count: one byte first
+        inx
+        stx SRC
+        ldx DST
+        staa 0,x
+        inx
+        stx DST
+        ldx SRC
+.even   ldd CNT
+        andb #$FE
+        addd SRC
+        std CNT                 ; where the source ends
+        bra .t
+.l      ldd 0,x
+        inx
+        inx
+        stx SRC
+        ldx DST
+        std 0,x
+        inx
+        inx
+        stx DST
+        ldx SRC
+.t      cpx CNT
+        bne .l
+        rts
+        ENDIF
 
 ; Moves D bytes from SRC to DST, highest first (DST >= SRC).
+        IFCONST BASIC8K
 moveup  SUBROUTINE
         std CNT
         beq .e
@@ -550,6 +586,43 @@ moveup  SUBROUTINE
         stx CNT
         bne .l
 .e      rts
+        ELSE
+moveup  SUBROUTINE              ; two bytes a load and store, from the top
+        ldx SRC
+        stx CNT                 ; the move ends where the source starts
+        pshb
+        addd SRC
+        std SRC
+        subd CNT
+        addd DST
+        std DST
+        pulb
+        lsrb
+        bcc .even
+        ldx SRC                 ; an odd count: the highest byte first
+        dex
+        stx SRC
+        ldaa 0,x
+        ldx DST
+        dex
+        stx DST
+        staa 0,x
+.even   ldx SRC
+        bra .t
+.l      dex
+        dex
+        stx SRC
+        ldd 0,x
+        ldx DST
+        dex
+        dex
+        stx DST
+        std 0,x
+        ldx SRC
+.t      cpx CNT
+        bne .l
+        rts
+        ENDIF
 
 ; NEW: no program, no variables.
 scratch SUBROUTINE

@@ -192,8 +192,12 @@ needmem SUBROUTINE
         bcs .om
         subd STRBOT
         bls .ok
+        ldd CNT                 ; (the collector uses CNT)
+        pshb
+        psha
         jsr gc
-        ldd CNT
+        pula
+        pulb
         addd ARYEND
         subd STRBOT
         bhi .om
