@@ -176,7 +176,7 @@ crunch  SUBROUTINE
 .data3  jsr emit
         inx
         bra .data1
-.number jsr crnum
+.number bsr crnum
         jmp .loop
 .end    clra
         jsr emit
@@ -324,11 +324,11 @@ crnum   SUBROUTINE
         beq .cpd
         ldaa 0,x
         inx
-        jsr emit
+        bsr emit
         bra .cp
 .cpd    stx INPTR
         rts
-.long   jmp crlong
+.long   bra crlong
 
 ; Stores A at CRPTR (keeps A, B and X).
 emit    SUBROUTINE
@@ -341,7 +341,7 @@ emit    SUBROUTINE
         stx CRPTR
         pulx
         rts
-.long   jmp crlong
+.long   bra crlong
 
 ; The crunched line does not fit. The 14K BASIC tries once more with its
 ; constants in the short form of line numbers ($01, 3 bytes instead of 6),
@@ -366,7 +366,7 @@ kwmatch SUBROUTINE
         stx T3
 .cmp    ldx T3
         ldaa 0,x
-        jsr upcase
+        bsr upcase
         staa TB2
         inx
         stx T3
@@ -442,7 +442,7 @@ isdigit SUBROUTINE
 ; deletes the line of that number.
 storeln SUBROUTINE
         ldx #PROGST
-        jsr findln
+        bsr findln
         stx T2                  ; where the line is or goes
         stx MOVING              ; the program is changing (PANIC mends it)
         bcc .ins
@@ -455,7 +455,7 @@ storeln SUBROUTINE
         stx DST
         ldd VARTAB
         subd SRC
-        jsr movedn
+        bsr movedn
         ldd VARTAB
         subd T1
         std VARTAB
@@ -477,7 +477,7 @@ storeln SUBROUTINE
         std DST
         ldd VARTAB
         subd T2
-        jsr moveup
+        bsr moveup
         ldd VARTAB
         addd T1
         std VARTAB
@@ -486,9 +486,9 @@ storeln SUBROUTINE
         ldx T2
         stx DST
         ldd T1
-        jsr movedn
-.done   jmp clearv
-.full   jsr clearv
+        bsr movedn
+.done   bra clearv
+.full   bsr clearv
         jmp err_om
 
 ; Finds line T0 from the line at X. Out: X = that line (C set) or the first

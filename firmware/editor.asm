@@ -38,11 +38,11 @@ rdline  SUBROUTINE
 .rubout tst LINLEN
         beq .key
         dec LINLEN
-        jsr rubone
+        bsr rubone
         bra .key
 .clear  ldab LINLEN
         beq .key
-.clr1   jsr rubone
+.clr1   bsr rubone
         decb
         bne .clr1
         clr LINLEN

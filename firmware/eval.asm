@@ -16,13 +16,13 @@ tmerr   jmp err_tm
 
 ; Conversions of the FAC for statements and functions.
 getbyte SUBROUTINE              ; 0-255 into B
-        jsr chknum
+        bsr chknum
         jsr fp_to16
         tsta
         bne .fc
         rts
 .fc     jmp err_fc
-getaddr jsr chknum              ; an address, 0-65535 (negative wraps) into D
+getaddr bsr chknum              ; an address, 0-65535 (negative wraps) into D
         jmp fp_tou16
 
 ; --- the operators -------------------------------------------------------------------
@@ -451,7 +451,7 @@ primary SUBROUTINE
         beq .plus
         cmpa #TK_NOT
         beq .not
-        jsr atomx               ; every atom ends with TXTPTR past its spaces
+        bsr atomx               ; every atom ends with TXTPTR past its spaces
         ldx TXTPTR
         ldaa 0,x
         rts
@@ -470,7 +470,7 @@ primary SUBROUTINE
         jsr fp_to16
         coma
         comb
-        jsr logend
+        bsr logend
         jmp chrgot
 
 ; --- atoms ---------------------------------------------------------------------------------
@@ -556,33 +556,33 @@ paren1  ldaa #'(
         jmp expect
 
 ; '(' number ')'
-parnum  jsr paren1
+parnum  bsr paren1
         jmp chknum
 
-f_abs   jsr parnum
+f_abs   bsr parnum
         jmp fp_abs
-f_atn   jsr parnum
+f_atn   bsr parnum
         jmp m_atn
-f_cos   jsr parnum
+f_cos   bsr parnum
         jmp m_cos
-f_exp   jsr parnum
+f_exp   bsr parnum
         jmp m_exp
-f_int   jsr parnum
+f_int   bsr parnum
         jmp fp_int
-f_log   jsr parnum
+f_log   bsr parnum
         jmp m_log
-f_rnd   jsr parnum
+f_rnd   bsr parnum
         jmp m_rnd
-f_sgn   jsr parnum
+f_sgn   bsr parnum
         jmp fp_sgn
-f_sin   jsr parnum
+f_sin   bsr parnum
         jmp m_sin
-f_sqr   jsr parnum
+f_sqr   bsr parnum
         jmp m_sqr
-f_tan   jsr parnum
+f_tan   bsr parnum
         jmp m_tan
 
-f_peek  jsr parnum
+f_peek  bsr parnum
         jsr fp_tou16
         std T0
         ldx T0
@@ -590,7 +590,7 @@ f_peek  jsr parnum
         jmp fp_u8
 
 f_pos   SUBROUTINE
-        jsr paren1
+        bsr paren1
         tst VALTYP
         beq .n
         jsr frestr
@@ -599,7 +599,7 @@ f_pos   SUBROUTINE
 
 ; FRE(x): the bytes between the arrays and the strings, after collecting.
 f_fre   SUBROUTINE
-        jsr paren1
+        bsr paren1
         tst VALTYP
         beq .n
         jsr frestr

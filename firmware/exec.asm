@@ -29,12 +29,12 @@ isendst SUBROUTINE
 expect  SUBROUTINE
         pshb
         psha
-        jsr chrgot
+        bsr chrgot
         pulb
         cba
         bne .syn
         pulb
-        jmp chrget
+        bra chrget
 .syn    jmp err_syn
 
 ; --- prompt -------------------------------------------------------------------
@@ -139,7 +139,7 @@ execst  clr TEMPPT
         tab
         ldx #sttabx
         bra .disp
-.syn    jmp err_syn
+.syn    bra err_syn
 .brk    jmp dobrk
 .end    jmp endprg
 
@@ -210,7 +210,7 @@ error   SUBROUTINE
 .p      jsr prstr
         ldx #msg_error
         jsr prstr
-        jsr inline
+        bsr inline
         jsr crlf
         ldx #CSTOP
         stx CSP
@@ -288,7 +288,7 @@ brkinput ldx STMTPTR
         staa CONTMD
         bra brkmsg
 
-stop    jmp dobrk
+stop    bra dobrk
 
 end     ldx #0
         stx CONTTP
@@ -419,7 +419,7 @@ gosub   SUBROUTINE
 ; ON ... GOSUB comes in here too.
 pushgosub
         ldab #GOSIZE
-        jsr cspush
+        bsr cspush
         ldaa #TK_GOSUB
         staa 0,x
         ldd TXTPTR
@@ -481,7 +481,7 @@ rem     ldx CURLP
 
 ; DATA when executed: skipped.
 data    ldx TXTPTR
-        jsr skipdata
+        bsr skipdata
         stx TXTPTR
         rts
 

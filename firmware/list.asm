@@ -18,7 +18,7 @@ list0   SUBROUTINE
         ldd 1,x
         std LSTLO
         std LSTHI
-        jsr skipnum
+        bsr skipnum
         jsr isendst
         beq .go
         ldd #$FFFF
@@ -33,7 +33,7 @@ list0   SUBROUTINE
         bne .syn
         ldd 1,x
         std LSTHI
-        jsr skipnum
+        bsr skipnum
 .go     ldd LSTLO
         std T0
         ldx #PROGST
@@ -54,7 +54,7 @@ list0   SUBROUTINE
         inx
         inx
         inx
-        jsr lstbody
+        bsr lstbody
         jsr crlf
         ldx LSTPTR
         ldab 0,x
@@ -106,7 +106,7 @@ lstbody SUBROUTINE
         bra .c
 .e      rts
 .kw     stx LSTTP
-        jsr prtok
+        bsr prtok
         ldx LSTTP
         inx
         bra .c

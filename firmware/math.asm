@@ -127,7 +127,7 @@ fp_st   SUBROUTINE
 
 ; ARG := FAC, rounded
 fp_f2a  SUBROUTINE
-        jsr fp_round
+        bsr fp_round
 fp_f2aq ldd FACE
         std ARGE
         ldd FACE+2
@@ -884,7 +884,7 @@ fp_intc
 .zero   jmp fp_zero
 .done   rts
 .part   pshb
-        jsr fp_chop
+        bsr fp_chop
         pulb
         tstb
         bpl .done
@@ -1204,7 +1204,7 @@ fp_parse SUBROUTINE
         inx
         bra .dig
 .noexp  ldaa 0,x
-        jsr .isexp
+        bsr .isexp
         bne .end
         inx
         ldaa 0,x
@@ -1447,14 +1447,14 @@ fp_fmt  SUBROUTINE
         ldab #$30
         stab 0,x
         inx
-.frac   jsr .rest
+.frac   bsr .rest
         bra .end
         ; ddd.ddd: k+1 digits before the point, zeros when short
 .fixed  inca
         staa FPK
 .whole  ldaa FPN
         beq .zpad
-        jsr .get
+        bsr .get
         dec FPN
         bra .wnext
 .zpad   ldaa #$30
@@ -1467,10 +1467,10 @@ fp_fmt  SUBROUTINE
         ldaa #$2E
         staa 0,x
         inx
-        jsr .rest
+        bsr .rest
         bra .end
         ; d.dddE+kk
-.expo   jsr .get
+.expo   bsr .get
         staa 0,x
         inx
         dec FPN
@@ -1478,7 +1478,7 @@ fp_fmt  SUBROUTINE
         ldaa #$2E
         staa 0,x
         inx
-        jsr .rest
+        bsr .rest
 .eletter ldaa #$45
         staa 0,x
         ldab #$2B

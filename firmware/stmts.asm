@@ -73,12 +73,12 @@ print0  SUBROUTINE
         bne .it2
         rts
 .nl     jmp crlf
-.tab    jsr .arg
+.tab    bsr .arg
         subb TERMCOL
         bls .item
         jsr prspc
         bra .item
-.spc    jsr .arg
+.spc    bsr .arg
         jsr prspc
         bra .item
 .arg    jsr chrget              ; TAB( and SPC( : the number, then ')'
@@ -123,9 +123,9 @@ input   SUBROUTINE
 .var    ldaa #2
         staa SUBFLG
         jsr getvar
-        jsr item
+        bsr item
         bcs .redo
-        jsr assignv
+        bsr assignv
         ldx INPTR               ; the separator in the answer
         ldaa 0,x
         bne .more
@@ -223,7 +223,7 @@ item    SUBROUTINE
         beq .qe
         incb
         bra .q
-.qe     jsr .make
+.qe     bsr .make
         bra .end
 .plain  stx STRPTR              ; plain: up to the separator
         clrb
@@ -240,7 +240,7 @@ item    SUBROUTINE
         bne .p
         dex                     ; 255 at most
         decb
-.pe     jsr .make
+.pe     bsr .make
         bra .end
 .make   stx INPTR
         stab STRLEN
