@@ -28,7 +28,7 @@
         include "keywords.asm"  ; keyword table
         include "crunch.asm"    ; line entry: tokens, numbers, program storage
         include "exec.asm"      ; statement loop, errors, control statements
-        include "stmts.asm"     ; PRINT, INPUT, READ, DIM, POKE ...
+        include "stmts.asm"     ; LET, PRINT, INPUT, READ, DIM ...
         include "eval.asm"      ; expressions and functions
         include "vars.asm"      ; variables and arrays
         include "strings.asm"   ; string space and string functions

@@ -29,8 +29,8 @@ KWEND   equ .
         include "eval.asm"      ; expressions and functions
         include "tape.asm"      ; SAVE, LOAD
         include "keyloop.asm"   ; key input at $DD16 and $DD29
-        include "mathgaps.asm"  ; here for the room below $DD16
-        include "stmts.asm"     ; PRINT, INPUT, READ, DIM, POKE ...
+        include "mathgaps.asm"  ; the m_ names (no code)
+        include "stmts.asm"     ; LET, PRINT, INPUT, READ, DIM ...
 LOWEND  equ .
         IF LOWEND > $E000
         ECHO "the code passes $E000 by", LOWEND - $E000

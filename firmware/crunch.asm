@@ -35,7 +35,7 @@ crunch  SUBROUTINE
         staa TB1
         ldd T0                  ; T0 := T0 * 10 + digit, at most 63999
         cmpa #$19               ; 6400 = $1900
-        bhs .toobig
+        bhs .syn
         asld
         std T0
         asld
@@ -45,10 +45,9 @@ crunch  SUBROUTINE
         adca #0
         std T0
         cmpa #$FA               ; 64000 = $FA00
-        bhs .toobig
+        bhs .syn
         inx
         bra .lnum
-.toobig jmp err_syn
 .lnend  ldaa 0,x                ; spaces after the number are not kept
         cmpa #$20
         bne .body
@@ -102,6 +101,7 @@ crunch  SUBROUTINE
         cmpa #TK_DATA
         beq .data
         bra .loop
+.syn    jmp err_syn
 .name   ldx INPTR               ; a letter or digit of a name
         jsr emit
         inx
@@ -112,19 +112,16 @@ crunch  SUBROUTINE
         clr TB4
         ENDIF
         bra .loop
-.3      cmpa #'.
-        beq .dot
+.3      cmpa #'.                ; a number, even a lone '.' (0)
+        beq .number
         jsr isdigit
         bcc .other
         tst TB1
         bne .name               ; a digit of a name
         bra .number
-.dot    ldab 1,x
-        tba
-        jsr isdigit
-        bcs .number
-        ldaa #'.
-.other  jsr emit
+.other  tsta                    ; a byte of the token range typed outside
+        bmi .syn                ; quotes is no keyword
+        jsr emit
         inx
         stx INPTR
         clr TB1
@@ -246,7 +243,16 @@ crnum   SUBROUTINE
         std T1
         inx
         bra .dig
-.enddig cmpa #'.
+.enddig pshx
+        ldx CRPTR               ; spaces, then more digits: one number, kept
+        dex                     ; with its text as typed; but the number
+        ldab 0,x                ; after '#' stands alone (LIST #3 10)
+        pulx
+        cmpb #'#
+        beq .nj
+        jsr fp_dig
+        bcs .float
+.nj     cmpa #'.
         beq .float
         jsr upcase
         cmpa #'E

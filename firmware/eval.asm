@@ -589,6 +589,20 @@ f_peek  bsr parnum
         ldab 0,x
         jmp fp_u8
 
+; POKE address, byte
+poke    SUBROUTINE
+        jsr eval
+        jsr getaddr
+        pshb
+        psha
+        ldaa #',
+        jsr expect
+        jsr eval
+        jsr getbyte
+        pulx
+        stab 0,x
+        rts
+
 f_pos   SUBROUTINE
         bsr paren1
         tst VALTYP

@@ -263,16 +263,7 @@ msg_break dc.b "BREAK",0
 ; BREAK seen between two statements: CONT goes on after the statement.
 dobrk   SUBROUTINE
         clr CONTMD
-brkmsg  clr BRKFLG
-        ldx TXTPTR
-        stx CONTTP
-        ldx CURLIN
-        stx CONTLN
-        inx
-        bne .1
-        stx CONTTP              ; direct line: nothing to continue
-.1      ldx CURLP
-        stx CONTLP
+brkmsg  bsr contsv
 brkprt  jsr devoff
         jsr newline
         ldx #msg_break
@@ -288,10 +279,25 @@ brkinput ldx STMTPTR
         staa CONTMD
         bra brkmsg
 
+; Keeps where CONT goes on: after the statement (CONTMD 0) or at it (1).
+contsv  SUBROUTINE
+        clr BRKFLG
+        ldx TXTPTR
+        stx CONTTP
+        ldx CURLIN
+        stx CONTLN
+        inx
+        bne .1
+        stx CONTTP              ; direct line: nothing to continue
+.1      ldx CURLP
+        stx CONTLP
+        rts
+
 stop    bra dobrk
 
-end     ldx #0
-        stx CONTTP
+; END: the program stops without a message; CONT goes on after the END.
+end     clr CONTMD
+        bsr contsv
 endprg  jmp ready
 
 cont    SUBROUTINE

@@ -1107,6 +1107,7 @@ fp_tens dc.b $84,$20,$00,$00,$00
 ; Text to number
 
 ; FAC := the number at X (digits, '.', E[+|-]digits); X := past it.
+; Spaces before a digit are passed over.
 fp_parse SUBROUTINE
         ; whole numbers below 6400 stay in D
         clra
@@ -1115,8 +1116,10 @@ fp_parse SUBROUTINE
         ldab 0,x
         subb #$30
         cmpb #10
-        bhs .fend
-        inx
+        bcs .fd
+        bsr fp_dig              ; spaces, then a digit?
+        bcc .fend
+.fd     inx
         ldaa FPT
         cmpa #$19
         bhs .big
@@ -1131,6 +1134,30 @@ fp_parse SUBROUTINE
         bra .fast
 .big    dex
         bra .gen
+; B := the character at X - '0'; C set when it is a digit. Spaces before a
+; digit are passed over (X on the digit); otherwise X stays. A is kept.
+fp_dig  ldab 0,x
+        subb #$30
+        cmpb #10
+        bcs .dgr                ; a digit
+        cmpb #$20-$30
+        beq .dgs
+        clc
+.dgr    rts
+.dgs    pshx                    ; spaces: a digit after them?
+.dg1    inx
+        ldab 0,x
+        cmpb #$20
+        beq .dg1
+        subb #$30
+        cmpb #10
+        bcc .dgn
+        ins
+        ins
+        rts
+.dgn    pulx                    ; no: X back on the first space
+        ldab #$20-$30
+        rts
 .fend   ldaa 0,x
         cmpa #$2E
         beq .gen
@@ -1152,10 +1179,8 @@ fp_parse SUBROUTINE
         std PDEXP
         std PESIGN
         staa PROUND
-.dig    ldab 0,x
-        subb #$30
-        cmpb #10
-        bhs .nodig
+.dig    bsr fp_dig
+        bcc .nodig
         inx
         stab PDIG
         ldd FACM
@@ -1214,11 +1239,10 @@ fp_parse SUBROUTINE
         bne .edig
         com PESIGN
 .esign  inx
-.edig   ldaa 0,x
-        suba #$30
-        cmpa #10
-        bhs .end
+.edig   jsr fp_dig
+        bcc .end
         inx
+        tba
         ldab PEXP
         cmpb #20
         bhs .edig
@@ -1269,27 +1293,14 @@ fp_parse SUBROUTINE
         jsr fp_round
         pulx
         rts
-; Z set when X is at an exponent: E or e followed by a digit, or by a sign
-; and a digit. A holds the character at X.
+; Z set when A is an exponent's E (E, e, or e as typed: 0xC5). Its digits
+; may be missing: 1E, 2E+ and 3E- read as 1, 2 and 3.
 .isexp  cmpa #$45
         beq .ise
         cmpa #$65
         beq .ise
         cmpa #$C5
-        bne .no
-.ise    ldaa 1,x
-        cmpa #$2B
-        beq .sgn
-        cmpa #$2D
-        bne .isd
-.sgn    ldaa 2,x
-.isd    suba #$30
-        cmpa #10
-        bhs .no
-        clra
-        rts
-.no     ldaa #1
-        rts
+.ise    rts
 
 ; ---------------------------------------------------------------------------
 ; Number to text

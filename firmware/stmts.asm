@@ -1,5 +1,5 @@
 ; ---------------------------------------------------------------------------
-; LET, PRINT, INPUT, READ, RESTORE, DIM, POKE, DEF.
+; LET, PRINT, INPUT, READ, RESTORE, DIM, DEF.
 ; ---------------------------------------------------------------------------
 
 ; [LET] name = expression
@@ -104,9 +104,34 @@ input   SUBROUTINE
         cmpa #',
         bne .syn
 .sep    jsr chrget
-.vars   ldx TXTPTR
-        stx SAVTP
-        ldaa #'?
+.vars   bsr .ask
+.var    ldaa #2
+        staa SUBFLG
+        jsr getvar
+        jsr item
+        bcs .redo
+        jsr assignv
+        ldx INPTR               ; the separator in the answer
+        ldaa 0,x
+        bne .more
+        jsr chrgot              ; answer used up: so must the variables be
+        cmpa #',
+        bne .e
+        ldaa #'?                ; too few: "??" asks for the others
+        jsr outch
+        bsr .ask
+        bra .next
+.more   inx                     ; a ','
+        stx INPTR
+        jsr chrgot
+        cmpa #',
+        bne .extra              ; more values than variables
+.next   jsr chrget
+        bra .var
+.extra  ldx #msg_extra
+        bra prline
+; "? " and the answer into LINBUF.
+.ask    ldaa #'?
         jsr outch
         ldaa #$20
         jsr outch
@@ -120,39 +145,24 @@ input   SUBROUTINE
         ldx #LINBUF
         stx INPTR
         clr INPFLG
-.var    ldaa #2
-        staa SUBFLG
-        jsr getvar
-        bsr item
-        bcs .redo
-        bsr assignv
-        ldx INPTR               ; the separator in the answer
-        ldaa 0,x
-        bne .more
-        jsr chrgot              ; answer used up: so must the variables be
-        cmpa #',
-        beq .redo
-        rts
-.more   inx                     ; a ','
-        stx INPTR
-        jsr chrgot
-        cmpa #',
-        bne .redo               ; more values than variables
-        jsr chrget
-        bra .var
+.e      rts
+.brk    clr EDITFLG
+        jmp brkinput
 .redo
 inredo  ldx #msg_redo
-        jsr prstr
-        jsr crlf
+        bsr prline
         ldx STMTPTR             ; the whole statement again
         stx TXTPTR
         jsr chrget
         jmp input
 .syn    jmp err_syn
-.brk    clr EDITFLG
-        jmp brkinput
+
+; Prints the text at X and a new line.
+prline  jsr prstr
+        jmp crlf
 
 msg_redo dc.b "?REDO FROM START",0
+msg_extra dc.b "?EXTRA IGNORED",0
 
 ; Stores the item just read into the variable found before it.
 assignv ldx VARPTR
@@ -183,7 +193,9 @@ item    SUBROUTINE
 .nosign cmpa #'.
         beq .num
         jsr isdigit
-        bcc .bad
+        bcs .num
+        tst INPFLG              ; READ: an empty item is 0, as the number
+        beq .bad                ; package reads no digits
 .num    tst INPFLG              ; INPUT: a number too large is asked again
         bne .np
         inc INPOV
@@ -268,9 +280,10 @@ read    SUBROUTINE
         inx
         tst 0,x
         beq .od
-        inx
-        inx
-        inx
+        ldd 1,x                 ; the line of the DATA, for an error
+        std DATLIN
+        ldab #3
+        abx
         bra .stmt
 .colon  cmpa #':
         bne .skip
@@ -302,7 +315,9 @@ read    SUBROUTINE
 .od     stx DATPTR
         clr DATFLG
         jmp err_od
-.syn    jmp err_syn
+.syn    ldx DATLIN              ; a bad item: the error names the DATA line
+        stx CURLIN
+        jmp err_syn
 
 restore SUBROUTINE
         jsr isendst
@@ -324,7 +339,7 @@ restore0 ldx #PROGST-1
         clr DATFLG
         rts
 
-; --- DIM, POKE, DEF ------------------------------------------------------------------
+; --- DIM, DEF ------------------------------------------------------------------
 dim     SUBROUTINE
 .l      ldaa #6                 ; an array, created, must be new
         staa SUBFLG
@@ -335,19 +350,6 @@ dim     SUBROUTINE
         jsr chrget
         bra .l
 .e      rts
-
-poke    SUBROUTINE
-        jsr eval
-        jsr getaddr
-        pshb
-        psha
-        ldaa #',
-        jsr expect
-        jsr eval
-        jsr getbyte
-        pulx
-        stab 0,x
-        rts
 
         IFCONST BASIC8K         ; not in the 8K BASIC
 def     equ err_syn

@@ -13,8 +13,8 @@
 //   #!only 14k       not run on the 8K BASIC (first lines only)
 //   #!cycles N       run N more cycles (a program that does not stop)
 //   #!break          press BREAK      #!panic   press PANIC
-//   #!key NAME [lctrl]  press a host key (a letter, Enter, Tab, Escape),
-//                    with left Ctrl when asked
+//   #!key NAME [lctrl|here]  press a host key (a letter, a digit, Enter,
+//                    Tab, Escape), with left Ctrl or HERE IS (right Ctrl)
 // A typed line ending with a backslash is typed without its Return.
 //   #!idle           run until the firmware waits for a key (after each
 //                    typed part this happens by itself)
@@ -142,6 +142,7 @@ int hostKey(const std::string& name) {
     if (name == "Tab") return kHostKeyTab;
     if (name == "Escape") return kHostKeyEscape;
     if (name.size() == 1 && name[0] >= 'A' && name[0] <= 'Z') return kHostKeyLetterA + (name[0] - 'A');
+    if (name.size() == 1 && name[0] >= '0' && name[0] <= '9') return kHostKeyDigit0 + (name[0] - '0');
     ADD_FAILURE() << "unknown key " << name;
     return 0;
 }
@@ -211,7 +212,7 @@ TEST_P(BasicProgram, PrintsItsExpectedOutput) {
         else if (what == "key") {
             std::string mod;
             words >> mod;
-            s.emu.pressKey(hostKey(arg), mod == "lctrl" ? 4 : 0);
+            s.emu.pressKey(hostKey(arg), mod == "lctrl" ? 4 : mod == "here" ? 2 : 0);
             s.cycles(20);
             ASSERT_TRUE(s.idle());
         }

@@ -1,0 +1,24 @@
+10 INPUT "THREE";A,B$,C
+20 PRINT A;B$;C
+30 INPUT X
+40 PRINT X
+RUN
+1
+ A B
+7 8
+12 3
+RUN
+1,"X,Y",3,4,5
+-2,
+RUN
+4,Z
+X
+5,W,6
+. 5
+RUN
+1
+#!break
+#!idle
+CONT
+2,V,5E
+-1E+
