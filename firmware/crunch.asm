@@ -493,8 +493,8 @@ storeln SUBROUTINE
         stx DST
         ldd T1
         bsr movedn
-.done   bra clearv
-.full   bsr clearv
+.done   jmp clearv
+.full   jsr clearv
         jmp err_om
 
 ; Finds line T0 from the line at X. Out: X = that line (C set) or the first
