@@ -9,8 +9,12 @@
 ;                             packed (LIST writes it back from the value)
 ;   $02 e m m m m n text(n)   any other number: packed value, then the text
 ;                             as typed, for LIST
-; Text in quotes, after REM and inside DATA is kept as typed.
-; Out: C set when the line has a number (in T0); T0 = $FFFF otherwise.
+; Text in quotes, after REM and inside DATA is kept as typed. Outside them a
+; byte from $80 up that is no small letter is a SYNTAX error, so that every
+; such byte stored there is a token.
+; In: LINBUF, zero-ended; CRCOMP (14K: 1 for the compact second try).
+; Out: CRBUF; C set when the line has a number (in T0); T0 = $FFFF otherwise.
+; Clobbers: A, B, X, T1-T3, TB0-TB4, INPTR, CRPTR, NUMEND, TMPNUM, the FAC.
 ; ---------------------------------------------------------------------------
 crunch  SUBROUTINE
         ldx #LINBUF
@@ -188,8 +192,9 @@ crunch  SUBROUTINE
         rts
 
         IFNCONST BASIC8K
-; TB4 := 1 after a token that line numbers follow, else 0 (A, B, X kept).
+; TB4 := 1 after a token that line numbers follow, else 0.
 ; (The 8K BASIC writes every plain whole number as $01.)
+; In: A = the token. Out: TB4. Clobbers: nothing (A, B and X are kept).
 lnctx   SUBROUTINE
         clr TB4
         cmpa #TK_GOTO
@@ -208,7 +213,11 @@ lnctx   SUBROUTINE
 .n      rts
         ENDIF
 
-; One number in a line being crunched; INPTR at its first character.
+; One number of the line being crunched, into CRBUF in one of the three
+; forms above.
+; In: INPTR on its first character (a digit or '.'), TB4 (14K), CRCOMP.
+; Out: INPTR past it, CRPTR. Clobbers: A, B, X, T1, TB2, NUMEND, TMPNUM, the
+; FAC. A line too long: crlong.
 crnum   SUBROUTINE
         ldx INPTR
         ldaa 0,x
@@ -336,7 +345,9 @@ crnum   SUBROUTINE
         rts
 .long   bra crlong
 
-; Stores A at CRPTR (keeps A, B and X).
+; Stores a byte of the crunched line.
+; In: A. Out: CRPTR moved on. Clobbers: nothing (A, B and X are kept).
+; CRBUF full: crlong.
 emit    SUBROUTINE
         pshx
         ldx CRPTR
@@ -352,6 +363,7 @@ emit    SUBROUTINE
 ; The crunched line does not fit. The 14K BASIC tries once more with its
 ; constants in the short form of line numbers ($01, 3 bytes instead of 6),
 ; so that every line that fits that way is taken.
+; In: CRCOMP. Out: never returns (recrunch, or LINE TOO LONG). Clobbers: S.
 crlong  SUBROUTINE
         IFNCONST BASIC8K
         tst CRCOMP
@@ -362,7 +374,9 @@ crlong  SUBROUTINE
         ENDIF
 .ltl    jmp err_ltl
 
-; Looks for a keyword at INPTR. Found: C set, B = token, INPTR past it.
+; Looks for a keyword at INPTR, small letters as capitals.
+; In: INPTR. Out: found: C set, B = token, INPTR past it; else C clear, INPTR
+; kept. Clobbers: A, B, X, T2, T3, TB2, TB3.
 kwmatch SUBROUTINE
         ldx #kwtab
         stx T2
@@ -405,7 +419,8 @@ kwmatch SUBROUTINE
 .none   clc
         rts
 
-; Small letters ($C1-$DA, $61-$7A) to capitals; A in and out.
+; Small letters ($C1-$DA, $61-$7A) to capitals.
+; In: A. Out: A. Clobbers: nothing (B and X are kept).
 upcase  SUBROUTINE
         cmpa #$C1
         blo .a
@@ -421,6 +436,7 @@ upcase  SUBROUTINE
 .e      rts
 
 ; C set when A is a capital letter.
+; In: A. Out: C. Clobbers: nothing (A, B and X are kept).
 isletter SUBROUTINE
         cmpa #'A
         blo .no
@@ -430,6 +446,7 @@ isletter SUBROUTINE
         rts
 
 ; C set when A is a digit.
+; In: A. Out: C. Clobbers: nothing (A, B and X are kept).
 isdigit SUBROUTINE
         cmpa #'0
         blo .no
@@ -444,8 +461,10 @@ isdigit SUBROUTINE
 ; a jump to a line is "continue after the zero before it".
 ; ---------------------------------------------------------------------------
 
-; Stores the crunched line in CRBUF whose number is in T0: replaces or
-; deletes the line of that number.
+; Stores the crunched line: replaces, inserts or deletes the line of that
+; number, then clears the variables (clearv).
+; In: CRBUF, T0 = its number. Out: the program, VARTAB. Clobbers: A, B, X, T1,
+; T2, SRC, DST, CNT, MOVING and what clearv clears. No room: OUT OF MEMORY.
 storeln SUBROUTINE
         ldx #PROGST
         bsr findln
@@ -497,8 +516,10 @@ storeln SUBROUTINE
 .full   jsr clearv
         jmp err_om
 
-; Finds line T0 from the line at X. Out: X = that line (C set) or the first
-; line above it, or the end of the program (C clear).
+; Finds a line by its number, walking the lengths.
+; In: T0 = the number, X = the line to start from. Out: X = that line (C set)
+; or the first line above it, or the end of the program (C clear).
+; Clobbers: A, B.
 findln  SUBROUTINE
 .l      tst 0,x
         beq .no
@@ -631,6 +652,7 @@ moveup  SUBROUTINE              ; two bytes a load and store, from the top
         ENDIF
 
 ; NEW: no program, no variables.
+; In: nothing. Out: VARTAB, and all clearv does. Clobbers: A, X.
 scratch SUBROUTINE
         ldx #PROGST-1
         clr 0,x
@@ -640,7 +662,10 @@ scratch SUBROUTINE
         stx VARTAB
         ; falls through
 
-; CLEAR: no variables, arrays, strings; READ starts again; no CONT.
+; CLEAR: no variables, arrays, strings; READ starts again; no CONT; the
+; control stack and (14K) the line cache emptied.
+; In: VARTAB, MEMTOP. Out: ARYTAB, ARYEND, STRBOT, the chains, TEMPPT, CONTTP,
+; DATPTR, CSP. Clobbers: A, X, MOVING (0 when done).
 clearv  SUBROUTINE
         ldx VARTAB
         stx MOVING              ; a PANIC in here clears again (mend)

@@ -2,10 +2,10 @@
 ; Line editor: reads one line into LINBUF, ended by a zero byte.
 ; RUBOUT ($7F) takes back the last character, $1A clears the line, Escape
 ; drops it and starts again, Return ends it. The arrow codes move the cursor
-; on the screen only. Out: B = length.
-; EDITFLG must say who is waiting (1 prompt, 2 INPUT): BREAK uses it.
-; Return clears it: from then on BREAK only sets BRKFLG, which the caller
-; looks at.
+; on the screen only.
+; In: EDITFLG says who is waiting (1 prompt, 2 INPUT): BREAK uses it.
+; Out: LINBUF, B = its length; EDITFLG cleared by the Return: from then on
+; BREAK only sets BRKFLG, which the caller looks at. Clobbers: A, X, LINLEN.
 ; ---------------------------------------------------------------------------
 rdline  SUBROUTINE
         clr LINLEN
@@ -59,6 +59,7 @@ rdline  SUBROUTINE
         rts
 
 ; Takes one character back on the screen: left, space, left.
+; In: nothing. Out: nothing. Clobbers: A.
 rubone  SUBROUTINE
         ldaa #$08
         jsr outch

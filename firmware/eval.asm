@@ -5,7 +5,9 @@
 ; its descriptor (VALTYP $FF). The left operand waits on the stack.
 ; ---------------------------------------------------------------------------
 
-; Checks the type of the value just computed.
+; Checks the type of the value just computed: chknum a number, chkstr a
+; string. In: VALTYP. Out: nothing. Clobbers: nothing. Other type: TYPE
+; MISMATCH.
 chknum  tst VALTYP
         bne tmerr
         rts
@@ -14,7 +16,10 @@ chkstr  tst VALTYP
         rts
 tmerr   jmp err_tm
 
-; Conversions of the FAC for statements and functions.
+; Conversions of the FAC for statements and functions: getbyte 0-255 into
+; B, getaddr an address 0-65535 (negatives wrap) into D.
+; In: the FAC, VALTYP. Out: B (getbyte: A = 0), or D. Clobbers: X, the FAC.
+; Out of range: ILLEGAL QUANTITY; a string: TYPE MISMATCH.
 getbyte SUBROUTINE              ; 0-255 into B
         bsr chknum
         jsr fp_to16
@@ -34,7 +39,12 @@ getaddr bsr chknum              ; an address, 0-65535 (negative wraps) into D
 ;   number [FACS][FACM 4][FACE][0]   string [DSCPTR 2][$FF]   then [operator]
 ; A relation is kept as its mask: 1 '>' 2 '=' 4 '<'.
 
-; The whole expression at TXTPTR. Out: A = the character after it.
+; The whole expression at TXTPTR (eval), or the part of it up to the first
+; operator of precedence A or less (expr).
+; In: TXTPTR; A = the bound (expr). Out: the FAC or DSCPTR, VALTYP; TXTPTR
+; and A = the character after it. Clobbers: B, X, the ARG, the scratch
+; cells (T0-T5, TB0-TB5, TMPNUM, FPBUF, SAVTP), VARPTR, VARNAM, VARSTR,
+; SUBFLG; it may collect strings. Too deep: FORMULA TOO COMPLEX.
 eval    SUBROUTINE
         clra
 ; The expression at TXTPTR up to the first operator of precedence A or less.
@@ -288,6 +298,8 @@ expr    SUBROUTINE
 ; variable with no tighter operator after it (TB4: the precedence of the
 ; operator before it): the operand in the ARG, TXTPTR past it, C set. Else
 ; C clear and TXTPTR unchanged.
+; In: TXTPTR, TB4. Out: C, the ARG, TXTPTR. Clobbers: A, B, X, T0, T1,
+; VARNAM, VARSTR, SUBFLG, VARPTR.
 quickr  SUBROUTINE
         ldx TXTPTR
         ldaa 0,x
@@ -372,7 +384,8 @@ quickr  SUBROUTINE
         jsr findcr
         ldx VARPTR
         jmp .take
-; B := the precedence of the character B as an operator, 0 when none. X kept.
+; The precedence of a character as an operator, 0 when none.
+; In: B = the character. Out: B. Clobbers: nothing (A and X are kept).
 precof  SUBROUTINE
         cmpb #TK_AND
         beq .and
@@ -404,6 +417,7 @@ prectab dc.b 6,5,0,5,0,6                ; * + , - . /
         ENDIF
 
 ; FAC := -1 when A is not zero, else 0; a number.
+; In: A. Out: the FAC, VALTYP = 0. Clobbers: A, B.
 fp_bool SUBROUTINE
         clr VALTYP
         tsta
@@ -423,7 +437,10 @@ fp_bool SUBROUTINE
         clr FAC_X
         rts
 
-; The two operands as 16-bit integers: the right one in D, the left in T0.
+; The two operands of AND and OR as 16-bit integers; logend makes the FAC
+; of the result.
+; In: the FAC (right), the ARG (left). Out: D = right, T0 = left; logend: In
+; D, Out the FAC, VALTYP = 0. Clobbers: X, T1, the FAC and the ARG.
 logops  SUBROUTINE
         jsr fp_to16
         std T1
@@ -436,8 +453,9 @@ logend  jsr fp_i16
         clr VALTYP
         rts
 
-; An operand: a sign or NOT and what follows, or an atom. Out: A = the
-; character after it, TXTPTR on that character.
+; An operand: a sign or NOT and what follows, or an atom.
+; In: TXTPTR. Out: the value; TXTPTR and A on the character after it.
+; Clobbers: as eval.
 primary SUBROUTINE
         clr VALTYP
         ldx TXTPTR
@@ -474,6 +492,10 @@ primary SUBROUTINE
         jmp chrgot
 
 ; --- atoms ---------------------------------------------------------------------------------
+; An atom: a constant, a variable, a string literal, a parenthesis or a
+; function. atomx: with A = the character at TXTPTR, X = TXTPTR, VALTYP clear.
+; In: TXTPTR. Out: the value; TXTPTR after it (past spaces). Clobbers: as
+; eval. Anything else: SYNTAX.
 atom    SUBROUTINE
         clr VALTYP
         jsr chrgot
@@ -548,7 +570,9 @@ fntab   dc.w f_abs, f_asc, f_atn, f_chr, f_cos, f_exp, f_fre, f_inkey
         dc.w f_int, f_left, f_len, f_log, f_mid, f_peek, f_pos, f_right
         dc.w f_rnd, f_sgn, f_sin, f_sqr, f_str, f_tan, f_usr, f_val
 
-; '(' expression ')'
+; '(' expression ')': paren1 any value, parnum a number.
+; In: TXTPTR on the '('. Out: the value; TXTPTR and A after the ')'.
+; Clobbers: as eval.
 paren1  ldaa #'(
         jsr expect
         jsr eval
@@ -559,6 +583,9 @@ paren1  ldaa #'(
 parnum  bsr paren1
         jmp chknum
 
+; The functions, entered from atom through fntab.
+; In: TXTPTR after the token (on its '('). Out: the value, VALTYP; TXTPTR
+; and A after the ')'. Clobbers: as eval.
 f_abs   bsr parnum
         jmp fp_abs
 f_atn   bsr parnum
@@ -590,6 +617,8 @@ f_peek  bsr parnum
         jmp fp_u8
 
 ; POKE address, byte
+; In/Out: as a handler. Clobbers: A, B, X, the FAC and what the expressions
+; clobber. Out of range: ILLEGAL QUANTITY.
 poke    SUBROUTINE
         jsr eval
         jsr getaddr

@@ -5,6 +5,10 @@
 ; one (skipping spaces). Both leave it in A and its address in X.
 ; ---------------------------------------------------------------------------
 
+; The next character of the text that is not a space.
+; In: TXTPTR. Out: TXTPTR moved onto it, X = TXTPTR, A = the character.
+; Clobbers: nothing else (B is kept).
+; chrgot: the same from the current character; chrglp: from X.
 chrget  SUBROUTINE
         ldx TXTPTR
         inx
@@ -19,13 +23,16 @@ chrgot  ldx TXTPTR
         bra chrglp
 
 ; Z set when A ends a statement (0 or ':').
+; In: A. Out: Z. Clobbers: nothing.
 isendst SUBROUTINE
         cmpa #':
         beq .e
         tsta
 .e      rts
 
-; Requires the character A at TXTPTR and reads the next one.
+; Requires a character at TXTPTR (after spaces) and reads the next one.
+; In: A = the character required. Out: as chrget. Clobbers: nothing else (B
+; is kept). Another character: SYNTAX.
 expect  SUBROUTINE
         pshb
         psha
@@ -38,6 +45,9 @@ expect  SUBROUTINE
 .syn    jmp err_syn
 
 ; --- prompt -------------------------------------------------------------------
+; Prints READY and waits for a line at the prompt (mainlp): a numbered
+; line is stored, any other runs at once from CRBUF.
+; In: nothing. Out: never returns. Clobbers: S, everything.
 ready   SUBROUTINE
         lds #STKTOP
         clr EDITFLG
@@ -79,6 +89,11 @@ recrunch jsr crunch
 msg_ready dc.b "READY",0
 
 ; --- the statement loop -----------------------------------------------------------
+; The statement loop: BREAK, then the next statement (after ':') or line.
+; Every statement handler returns here. execst: the statement at TXTPTR.
+; Handlers: In: TXTPTR (A, X from chrget) on the character after the
+; keyword. Out: TXTPTR at the end of the statement. Clobbers: A, B, X and the
+; scratch cells; they may leave by an error.
 newstt  SUBROUTINE
         ldaa BRKFLG
         bne .brk
@@ -149,6 +164,8 @@ sttab   dc.w clear, cont, data, def, dim, end, for, gosub, goto, if
 sttabx  dc.w save, load, verify
 
 ; --- errors -----------------------------------------------------------------------
+; The errors: each loads its number into B and falls into error.
+; In: nothing. Out: never returns. Clobbers: everything.
 err_syn ldab #0
         dc.b $8C                ; cpx #: skips the next ldab
 err_ul  ldab #1
@@ -184,6 +201,10 @@ err_uf  ldab #15
 err_st  ldab #16
         dc.b $8C
 err_ltl ldab #17
+; An error: the message, " IN n" when a program line runs, then READY.
+; INPUT's number too large asks again instead (INPOV).
+; In: B = the error number, CURLIN, RUNFLG. Out: never returns (ready).
+; Clobbers: S, everything; CONTTP, TEMPPT, EDITFLG cleared, CSP emptied.
 error   SUBROUTINE
         stab ERRNUM
         lds #STKTOP
@@ -222,6 +243,7 @@ error   SUBROUTINE
         jmp inredo
 
 ; " IN nnn" when a program line is running.
+; In: RUNFLG, CURLIN. Out: nothing. Clobbers: A, B, X, as prd16.
 inline  SUBROUTINE
         tst RUNFLG
         beq .e
@@ -260,7 +282,10 @@ msg_in  dc.b " IN ",0
 msg_break dc.b "BREAK",0
 
 ; --- BREAK, STOP, END, CONT ------------------------------------------------------------
-; BREAK seen between two statements: CONT goes on after the statement.
+; BREAK seen between two statements, and STOP: the BREAK message; CONT goes
+; on after the statement. brkmsg: the same with CONTMD set by the caller;
+; brkprt: the message alone.
+; In: TXTPTR, CURLIN, CURLP. Out: never returns (ready). Clobbers: everything.
 dobrk   SUBROUTINE
         clr CONTMD
 brkmsg  bsr contsv
@@ -273,6 +298,7 @@ brkprt  jsr devoff
         jmp ready
 
 ; BREAK while INPUT waits: CONT asks again.
+; In: STMTPTR. Out: never returns (ready). Clobbers: everything.
 brkinput ldx STMTPTR
         stx TXTPTR
         ldaa #1
@@ -280,6 +306,8 @@ brkinput ldx STMTPTR
         bra brkmsg
 
 ; Keeps where CONT goes on: after the statement (CONTMD 0) or at it (1).
+; In: TXTPTR, CURLIN, CURLP. Out: CONTTP (0 for a direct line), CONTLN,
+; CONTLP; BRKFLG cleared. Clobbers: X.
 contsv  SUBROUTINE
         clr BRKFLG
         ldx TXTPTR
@@ -296,10 +324,15 @@ contsv  SUBROUTINE
 stop    bra dobrk
 
 ; END: the program stops without a message; CONT goes on after the END.
+; endprg: the end of the program reached.
+; In: as a handler. Out: never returns (ready). Clobbers: everything.
 end     clr CONTMD
         bsr contsv
 endprg  jmp ready
 
+; CONT: on from where BREAK, STOP or END left the program.
+; In: CONTTP (0: CAN'T CONTINUE), CONTLN, CONTLP, CONTMD. Out: into the
+; statement loop. Clobbers: S, everything.
 cont    SUBROUTINE
         ldx CONTTP
         beq .cn
@@ -318,15 +351,21 @@ cont    SUBROUTINE
 .cn     jmp err_cn
 
 ; --- NEW, CLEAR, RUN, GOTO, GOSUB, RETURN -----------------------------------------
+; NEW. In: as a handler. Out: never returns (ready). Clobbers: everything.
 new     jsr scratch
         jmp ready
 
+; CLEAR [n]: n is read and not needed.
+; In/Out: as a handler. Clobbers: A, B, X, the FAC, what clearv clears.
 clear   SUBROUTINE
         jsr isendst
         beq .1
         jsr eval                ; CLEAR n: the size is not needed
 .1      jmp clearv
 
+; RUN [n]: clears the variables, runs from the first line or from line n.
+; In/Out: as a handler (TXTPTR before the line to run). Clobbers: A, B, X,
+; T0, T1, what clearv clears. No line n: UNDEFINED LINE.
 run     SUBROUTINE
         jsr isendst
         bne .line
@@ -341,7 +380,8 @@ run     SUBROUTINE
         jsr clearv
         bra goto1
 
-; GOTO line
+; GOTO n. In/Out: as a handler (TXTPTR on the 0 before line n).
+; Clobbers: as goto1.
 goto    cmpa #1
         bne gosyn
         ldd 1,x
@@ -401,7 +441,9 @@ gosyn   jmp err_syn
 FORSIZE equ 19
 GOSIZE  equ 7
 
-; Makes room for a frame of B bytes. Out: X = CSP = the new frame.
+; Makes room for a frame on the control stack.
+; In: B = its size. Out: X = CSP = the new frame. Clobbers: A, B, TB0, T5.
+; No room: OUT OF MEMORY.
 cspush  SUBROUTINE
         stab TB0
         ldd CSP
@@ -415,6 +457,7 @@ cspush  SUBROUTINE
         rts
 .om     jmp err_om
 
+; GOSUB n. In/Out: as a handler. Clobbers: as goto1, TB0, T5.
 gosub   SUBROUTINE
         cmpa #1
         bne gosyn
@@ -423,6 +466,7 @@ gosub   SUBROUTINE
         jsr skipnum
 ; Pushes a GOSUB frame that comes back to TXTPTR, then goes on at line T0.
 ; ON ... GOSUB comes in here too.
+; In: T0, TXTPTR, CURLP, CURLIN. Out: as goto1. Clobbers: as goto1, TB0, T5.
 pushgosub
         ldab #GOSIZE
         bsr cspush
@@ -436,6 +480,8 @@ pushgosub
         std 5,x
         bra goto1
 
+; RETURN: back after the GOSUB; the loops opened since are closed.
+; In/Out: as a handler. Clobbers: A, B, X. No GOSUB: RETURN WITHOUT GOSUB.
 return  SUBROUTINE
         ldx CSP
 .l      ldaa 0,x
@@ -458,6 +504,9 @@ return  SUBROUTINE
 .rg     jmp err_rg
 
 ; --- IF, ON, REM, DATA ------------------------------------------------------------------
+; IF e THEN n | statements, IF e GOTO n.
+; In/Out: as a handler. Clobbers: A, B, X, the FAC and what the expression
+; clobbers.
 if      SUBROUTINE
         jsr eval                ; (A: the character after it)
         ldab VALTYP
@@ -477,7 +526,8 @@ if      SUBROUTINE
         ins
         jmp execst
 
-; REM: the rest of the line.
+; REM: the rest of the line (IF false comes here too).
+; In/Out: as a handler. Clobbers: B, X.
 rem     ldx CURLP
         ldab 0,x
         abx
@@ -486,12 +536,14 @@ rem     ldx CURLP
         rts
 
 ; DATA when executed: skipped.
+; In/Out: as a handler. Clobbers: A, B, X.
 data    ldx TXTPTR
         bsr skipdata
         stx TXTPTR
         rts
 
-; Skips raw DATA text from X to the ':' outside quotes or the end of line.
+; Skips raw DATA text up to the ':' outside quotes or the end of the line.
+; In: X. Out: X on that ':' or 0, A = it. Clobbers: B.
 skipdata SUBROUTINE
         clrb
 .l      ldaa 0,x
@@ -507,7 +559,8 @@ skipdata SUBROUTINE
         bra .l
 .e      rts
 
-; Skips one stored statement from X to its ':' or the end of the line.
+; Skips one stored statement up to its ':' or the end of the line.
+; In: X. Out: X on that ':' or 0, A = it. Clobbers: B.
 skipst  SUBROUTINE
 .l      ldaa 0,x
         beq .e
@@ -558,6 +611,7 @@ skipst  SUBROUTINE
 on      equ err_syn
         ELSE
 ; ON n GOTO/GOSUB line, line, ...  Out of range: the next statement.
+; In/Out: as a handler. Clobbers: as goto1 or pushgosub, ONCNT, OPTOK, the FAC.
 on      SUBROUTINE
         jsr eval
         jsr getbyte
@@ -595,6 +649,8 @@ on      SUBROUTINE
         ENDIF
 
 ; --- FOR and NEXT -----------------------------------------------------------------
+; FOR v = a TO b [STEP s]: a FOR frame on the control stack.
+; In/Out: as a handler. Clobbers: A, B, X, T4, T5, TB0, TMPNUM, the FAC.
 for     SUBROUTINE
         ldaa #3                 ; a simple variable, created when new
         staa SUBFLG
@@ -666,6 +722,9 @@ for     SUBROUTINE
         rts
 .tm     jmp err_tm
 
+; NEXT [v[, w ...]]: adds the step, and loops or closes the loop.
+; In/Out: as a handler. Clobbers: A, B, X, T3, T4, T5, the FAC, the ARG.
+; No loop on it: NEXT WITHOUT FOR.
 next    SUBROUTINE
         jsr isendst
         bne .quick

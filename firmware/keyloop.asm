@@ -2,7 +2,8 @@
 ; Key input. Every key the BASIC waits for comes through here: the prompt,
 ; INPUT, the line editor. The keyboard simulation of the emulator stops at
 ; key_wait and resumes at key_cont, so both addresses are fixed.
-; Out: A = key code. B and X are kept.
+; In: nothing. Out: A = key code, KEYSTAT cleared. Clobbers: nothing (B and X
+; are kept).
 ; ---------------------------------------------------------------------------
         IFCONST BASIC8K
 ; The 8K key loop: the wait address ($DD16) comes first, the continue

@@ -5,6 +5,9 @@ list    jsr chrgot
         cmpa #'#
         bne list0
         jmp devlist
+; LIST [first][-[last]] on the current output (LIST #n comes in here too).
+; In: TXTPTR after LIST (or its #n). Out: TXTPTR at the end of the statement.
+; Clobbers: A, B, X, T0, LSTLO, LSTHI, LSTPTR, LSTTP, LSTFLG, the FAC.
 list0   SUBROUTINE
         ldd #0
         std LSTLO
@@ -65,13 +68,16 @@ list0   SUBROUTINE
 .syn    jmp err_syn
 
 ; Skips a $01 line number at TXTPTR and reads the next character.
+; In: TXTPTR on the $01. Out: as chrget (A, X, TXTPTR). Clobbers: nothing else.
 skipnum ldx TXTPTR
         inx
         inx
         stx TXTPTR
         jmp chrget
 
-; Lists the body of a line from X.
+; Lists the body of a line.
+; In: X = its first byte. Out: X on its closing 0.
+; Clobbers: A, B, LSTFLG, LSTTP, the FAC (packed constants).
 lstbody SUBROUTINE
         clr LSTFLG              ; bit 7 in quotes, bit 0 after REM, bit 1 in DATA
 .c      ldaa 0,x
@@ -135,7 +141,8 @@ lstbody SUBROUTINE
         jsr prnchr
         bra .c
 
-; Prints the keyword of token A; REM and DATA change the listing state.
+; Prints the keyword of a token; REM and DATA change the listing state.
+; In: A = token. Out: nothing. Clobbers: A, B, X, LSTFLG.
 prtok   SUBROUTINE
         cmpa #TK_REM
         bne .1

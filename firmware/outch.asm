@@ -2,7 +2,7 @@
 ; The terminal: the character goes to port 4, then $3C and $34 to port 5.
 ; TERMCOL follows the cursor modulo 64: the terminal wraps at column 64 by
 ; itself, the BASIC never sends a new line of its own there.
-; In: A = character. A, B and X are kept.
+; In: A = character. Out: TERMCOL. Clobbers: nothing (A, B and X are kept).
 ; ---------------------------------------------------------------------------
 outch   SUBROUTINE
         pshb

@@ -3,6 +3,7 @@
 ; ---------------------------------------------------------------------------
 
 ; New line: CR then LF.
+; In: nothing. Out: nothing. Clobbers: nothing (A, B and X are kept).
 crlf    SUBROUTINE
         psha
         ldaa #$0D
@@ -13,11 +14,13 @@ crlf    SUBROUTINE
         rts
 
 ; New line unless the cursor is already at the start of one.
+; In: nothing. Out: nothing. Clobbers: nothing.
 newline tst TERMCOL
         bne crlf
         rts
 
-; Prints the zero-terminated text at X. X ends past the zero.
+; Prints a zero-terminated text.
+; In: X = the text. Out: X past its zero. Clobbers: A.
 prstr   SUBROUTINE
 .l      ldaa 0,x
         beq .e
@@ -27,7 +30,8 @@ prstr   SUBROUTINE
 .e      inx
         rts
 
-; Prints the text at X whose last character has bit 7 set.
+; Prints a text whose last character has bit 7 set (a keyword).
+; In: X = the text. Out: X past its last character. Clobbers: A.
 prkw    SUBROUTINE
 .l      ldaa 0,x
         anda #$7F
@@ -38,7 +42,8 @@ prkw    SUBROUTINE
         bpl .l
         rts
 
-; Prints B characters from X.
+; Prints B characters.
+; In: X = the first, B = how many. Out: X past them, B = 0. Clobbers: A.
 prnchr  SUBROUTINE
         tstb
         beq .e
@@ -50,6 +55,7 @@ prnchr  SUBROUTINE
 .e      rts
 
 ; Prints B spaces.
+; In: B = how many. Out: B = 0. Clobbers: A.
 prspc   SUBROUTINE
         tstb
         beq .e
@@ -60,6 +66,7 @@ prspc   SUBROUTINE
 .e      rts
 
 ; Prints A as two hexadecimal digits (the SWI message).
+; In: A. Out: nothing. Clobbers: A.
         IFNCONST BASIC8K
 prhex   SUBROUTINE
         psha
@@ -77,7 +84,9 @@ prhex   SUBROUTINE
 .out    jmp outch
         ENDIF
 
-; Prints D as an unsigned decimal number, no spaces. The FAC is lost.
+; Prints D as an unsigned decimal number, no spaces.
+; In: D. Out: nothing. Clobbers: A, B, X; the FAC, the ARG and FPBUF (8K),
+; NUMBUF and the D16 cells (14K).
 prd16   SUBROUTINE
         IFCONST BASIC8K         ; short: through the number package
         jsr fp_u16
@@ -88,8 +97,8 @@ prd16   SUBROUTINE
         jsr d16str
         jmp prstr
 
-; Converts D to decimal text at NUMBUF (zero-terminated, no leading zeros).
-; Out: X = NUMBUF.
+; Converts D to decimal text, zero-terminated, no leading zeros.
+; In: D. Out: X = NUMBUF, the text. Clobbers: A, B, D16V-D16N.
 d16str  SUBROUTINE
         std D16V
         ldx #pow10

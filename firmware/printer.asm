@@ -6,7 +6,8 @@
 ; The printer has its own column (PRTCOL) while the screen keeps TERMCOL.
 ; ---------------------------------------------------------------------------
 
-; Sends A to the printer. A, B and X are kept.
+; Sends a byte to the printer, once its status says it takes one.
+; In: A = the byte. Out: nothing. Clobbers: nothing (A, B and X are kept).
 prtout  SUBROUTINE
         pshb
 .w      ldab PRTSTAT
@@ -17,16 +18,22 @@ prtout  SUBROUTINE
         rts
 
 ; PRINT #n[,|;] items
+; In: TXTPTR on the '#'. Out: TXTPTR at the end of the statement, output back
+; on the screen. Clobbers: as PRINT.
 devprint SUBROUTINE
         bsr devsel
         jsr print0
         bra devoff
 
 ; LIST #n[,] [lines]
+; In: TXTPTR on the '#'. Out: as LIST, output back on the screen.
+; Clobbers: as LIST.
 devlist SUBROUTINE
         bsr devsel
         jsr list0
 ; Back to the screen alone (also after an error, BREAK or PANIC).
+; In: OUTDEV. Out: OUTDEV = 0, TERMCOL the screen's again.
+; Clobbers: A, B, PRTCOL.
 devoff  SUBROUTINE
         ldab OUTDEV
         beq .e
@@ -40,6 +47,8 @@ devoff  SUBROUTINE
 .e      rts
 
 ; Reads "#n" and an optional separator, and turns the printer on.
+; In: TXTPTR on the '#'. Out: OUTDEV = n (2 or 3); TXTPTR after the separator.
+; Clobbers: A, B, X, the FAC, OUTSAV. Any other n: ILLEGAL QUANTITY.
 devsel  SUBROUTINE
         jsr chrget              ; past the '#'
         jsr eval

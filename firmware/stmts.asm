@@ -3,11 +3,15 @@
 ; ---------------------------------------------------------------------------
 
 ; [LET] name = expression
+; In/Out: as a handler (TXTPTR on the name). Clobbers: A, B, X, the FAC, what
+; getvar and the expression clobber.
 let     SUBROUTINE
         ldaa #2                 ; created when new
         staa SUBFLG
         jsr getvar
-; The assignment once the variable is found (VARPTR, VARSTR).
+; The assignment once the variable is found: '=' and the expression.
+; In: VARPTR, VARSTR, TXTPTR on the '='. Out: the variable set, TXTPTR after
+; the expression. Clobbers: as let.
 let2    ldx VARPTR
         pshx
         ldaa VARSTR
@@ -21,7 +25,10 @@ let2    ldx VARPTR
         jsr eval
         pula
         pulx
-; Stores the value of the expression into the variable at X of type A.
+; Stores the value just computed into a variable.
+; In: X = the variable's value, A = its type (0 number, $FF string), VALTYP,
+; the FAC or DSCPTR. Out: the variable set. Clobbers: A, B, X, and what
+; strassign clobbers. Other types: TYPE MISMATCH.
 assign  cmpa VALTYP
         bne .tm
         tsta
@@ -32,6 +39,9 @@ assign  cmpa VALTYP
 .syn    jmp err_syn
 
 ; --- PRINT ----------------------------------------------------------------------
+; PRINT [#n,] items: numbers with a space after them, strings, ',' to the
+; next zone of 14, ';' to go on, TAB( and SPC(. print0: the items alone.
+; In/Out: as a handler. Clobbers: A, B, X, the FAC, the ARG, FPBUF.
 print   jsr chrgot
         cmpa #'#
         bne print0
@@ -91,6 +101,11 @@ print0  SUBROUTINE
         rts
 
 ; --- INPUT ---------------------------------------------------------------------------
+; INPUT ["prompt";] v, ...: "? " and an answer; "?? " for the values still
+; missing; ?EXTRA IGNORED for values beyond the last variable; a value of the
+; wrong kind asks for the whole statement again (inredo).
+; In/Out: as a handler. Clobbers: A, B, X, INPTR, INPFLG, EDITFLG, the FAC,
+; what getvar and assign clobber.
 input   SUBROUTINE
         jsr chrgot
         cmpa #'"
@@ -157,7 +172,8 @@ inredo  ldx #msg_redo
         jmp input
 .syn    jmp err_syn
 
-; Prints the text at X and a new line.
+; Prints a zero-terminated text and a new line.
+; In: X = the text. Out: X past its zero. Clobbers: A.
 prline  jsr prstr
         jmp crlf
 
@@ -165,13 +181,19 @@ msg_redo dc.b "?REDO FROM START",0
 msg_extra dc.b "?EXTRA IGNORED",0
 
 ; Stores the item just read into the variable found before it.
+; In: VARPTR, VARSTR, the item (the FAC or DSCPTR). Out: as assign.
+; Clobbers: as assign.
 assignv ldx VARPTR
         ldaa VARSTR
         jmp assign
 
-; Reads one item from INPTR for the variable VARSTR: a number or a string.
-; INPUT items end at ',' or the end; READ items also at ':'. Out: C set
-; when the item is not of the right kind; INPTR on the separator.
+; Reads one item of an INPUT answer or of DATA: a number or a string.
+; INPUT items end at ',' or the end; READ items also at ':'. For READ an
+; empty item is 0 (or the empty string).
+; In: INPTR, VARSTR (the kind wanted), INPFLG (0 INPUT, 1 READ).
+; Out: C set when the item is not of the right kind; else the FAC or a
+; temporary string (DSCPTR), VALTYP; INPTR on the separator.
+; Clobbers: A, B, X, TB0, STRPTR, STRLEN, INPOV.
 item    SUBROUTINE
         ldx INPTR
 .sp     ldaa 0,x
@@ -261,6 +283,11 @@ item    SUBROUTINE
         rts
 
 ; --- READ, DATA, RESTORE --------------------------------------------------------------
+; READ v, ...: the next DATA items, from DATPTR. A bad item is SYNTAX
+; IN the line of its DATA (DATLIN).
+; In/Out: as a handler. Clobbers: A, B, X, INPTR, INPFLG, DATPTR, DATFLG,
+; DATLIN, the FAC, what item, getvar and assign clobber. None left: OUT OF
+; DATA.
 read    SUBROUTINE
         ldaa #1
         staa INPFLG
@@ -319,6 +346,9 @@ read    SUBROUTINE
         stx CURLIN
         jmp err_syn
 
+; RESTORE [n]: READ starts again, at the first line or at line n.
+; restore0: at the first line.
+; In/Out: as a handler; DATPTR, DATFLG. Clobbers: A, B, X, T0.
 restore SUBROUTINE
         jsr isendst
         beq restore0
@@ -340,6 +370,8 @@ restore0 ldx #PROGST-1
         rts
 
 ; --- DIM, DEF ------------------------------------------------------------------
+; DIM a(n[, m ...]), ...
+; In/Out: as a handler. Clobbers: A, B, X, what getvar clobbers.
 dim     SUBROUTINE
 .l      ldaa #6                 ; an array, created, must be new
         staa SUBFLG
@@ -357,6 +389,8 @@ def     equ err_syn
 ; DEF FNx(p) = expression. The function is a chain entry among the numeric
 ; variables whose second name byte has bit 7 set; its value holds the text
 ; of the expression and the address of the parameter variable.
+; In/Out: as a handler (only in a program: ILLEGAL DIRECT). Clobbers: A, B,
+; X, VARNAM, what getvar and findcr clobber.
 def     SUBROUTINE
         ldd CURLIN
         addd #1
@@ -399,7 +433,9 @@ def     SUBROUTINE
 .tm     jmp err_tm
 .syn    jmp err_syn
 
-; Reads the name after FN into VARNAM, second byte flagged.
+; Reads the name after FN, its second byte flagged with bit 7.
+; In: TXTPTR on the name. Out: VARNAM, TXTPTR past the name.
+; Clobbers: A, X. A string name: SYNTAX.
 fnname  SUBROUTINE
         jsr chrgot
         jsr isletter

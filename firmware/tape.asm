@@ -18,7 +18,9 @@ TPLEAD  equ 40                  ; so that even an empty program makes a tape of 
 TPMINLD equ 8
 TPMARK  equ $55
 
-; SAVE ["name"]
+; SAVE ["name"]: the program on tape, in the format above.
+; In: TXTPTR after SAVE. Out: TXTPTR at the end of the statement.
+; Clobbers: A, B, X, the FAC, TPWANT, TPWLEN, TPSUM, TPLEN.
 save    SUBROUTINE
         jsr tpname
         ldab #TPLEAD
@@ -65,9 +67,11 @@ save    SUBROUTINE
         ldaa #TPMARK
         jmp tpout
 
-; Writes A to the tape, adding it to the checksum first.
+; Writes a byte to the tape, adding it to the checksum first.
+; In: A = the byte, TPSUM. Out: TPSUM. Clobbers: nothing else.
 tpouts  bsr tpadd
-; Writes A to the tape. A, B and X are kept.
+; Writes a byte to the tape, once its status says it takes one.
+; In: A = the byte. Out: nothing. Clobbers: nothing (A, B and X are kept).
 tpout   pshb
 .w      ldab TAPESTAT
         bitb #2
@@ -76,10 +80,12 @@ tpout   pshb
         pulb
         rts
 
-; Reads a byte from the tape into A, adding it to the checksum. B and X
-; are kept. BREAK stops; 256 zeros in a row are the end of the tape.
+; Reads a byte from the tape and adds it to the checksum.
+; In: TPSUM. Out: A = the byte, TPSUM. Clobbers: TPZERO (B and X are kept).
+; BREAK stops with its message; 256 zeros in a row are END OF TAPE.
 tpins   bsr tpin
-; Adds A to the checksum; keeps it.
+; Adds A to the checksum.
+; In: A, TPSUM. Out: TPSUM. Clobbers: nothing (A is kept).
 tpadd   SUBROUTINE
         psha
         adda TPSUM+1
@@ -88,6 +94,8 @@ tpadd   SUBROUTINE
         inc TPSUM
 .1      pula
         rts
+; Reads a byte from the tape (tpins without the checksum).
+; In: nothing. Out: A = the byte. Clobbers: TPZERO (B and X are kept).
 tpin    SUBROUTINE
         pshb
 .w      ldab TAPESTAT
@@ -280,7 +288,8 @@ verify  equ err_syn             ; not in the 8K BASIC
         jmp ready
 .bad2   jmp .bad
 
-; Shows the message at X and the name of the program found.
+; Shows a message and the name of the program found on the tape.
+; In: X = the message. Out: nothing. Clobbers: A, B, X.
 tpshow  SUBROUTINE
         jsr prstr
         ldx #TPHDR
@@ -288,8 +297,10 @@ tpshow  SUBROUTINE
         jsr prnchr
         jmp crlf
 
-; The name after SAVE, LOAD, VERIFY (none: TPWLEN 0): up to 5 characters,
-; small letters as capitals.
+; The name after SAVE, LOAD, VERIFY: up to 5 characters, small letters
+; as capitals.
+; In: TXTPTR after the keyword. Out: TPWANT, TPWLEN (0: no name); TXTPTR
+; past the name. Clobbers: A, B, X, the FAC, SRC, DST, a temporary string.
 tpname  SUBROUTINE
         clr TPWLEN
         jsr chrgot
