@@ -122,6 +122,7 @@ NTEMPS  equ 8
 TEMPEND equ TEMPDS+3*NTEMPS
 LNCACHE equ $01B8       ; GOTO: 16 entries, the address of the 0 before a line, $FFFF empty
 LNCEND  equ $01D8
+GCHEAD  equ $01D8       ; collector (14K): 16 bucket heads of its sort
 USRVEC  equ $01FE       ; USR: address of the user's machine code
 LINBUF  equ $0200       ; line editor buffer
 MAXLINE equ 159         ; characters it takes

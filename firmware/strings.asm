@@ -166,12 +166,14 @@ mkstr   SUBROUTINE
         jmp pushtmp
 
 ; --- the collector --------------------------------------------------------------------
+        IFCONST BASIC8K
 ; Repeatedly takes the highest string below GCLIM still referred to and
 ; moves it up against GCTOP.
 gc      SUBROUTINE
         ldx MEMTOP
         stx GCTOP
         stx GCLIM
+        stx MOVING              ; a PANIC in here clears the variables
 .pass   ldx #0
         stx GCBEST
         stx GCADDR
@@ -251,6 +253,7 @@ gc      SUBROUTINE
         jmp .pass
 .done   ldx GCTOP
         stx STRBOT
+        clr MOVING
         rts
 ; The descriptor at X: a better candidate?
 .cand   ldab 0,x
@@ -268,6 +271,189 @@ gc      SUBROUTINE
         ldd 1,x
         std GCADDR
 .no     rts
+        ELSE
+; The descriptors of the strings in string space are put in address order,
+; highest first, and each string slides up against the ones already placed:
+; one pass over the variables and arrays links their descriptors into a
+; list (through the two bytes after [length][address], 0 otherwise), four
+; passes of a radix sort on the address order it (16 buckets at GCHEAD, a
+; nibble a pass, the list rebuilt bucket 0 first after each; a descriptor
+; goes to the head of its bucket, which turns the order round, so the
+; second and fourth passes take the nibble the other way up), and the
+; temporaries, which have no room for a link, are merged in as the list is
+; walked. The cost grows with the strings and their bytes, not with their
+; square. MOVING stays set throughout: a PANIC in here clears the
+; variables rather than leaving a string half moved.
+gc      SUBROUTINE
+        ldx MEMTOP
+        stx MOVING
+        ldx #GCHEAD             ; the buckets empty
+.z      clr 0,x
+        inx
+        cpx #GCHEAD+32
+        bne .z
+        ldx #0
+        stx GCT0                ; the list
+        ldx #STRHASH            ; simple string variables
+.chain  stx GCT1
+        ldx 0,x
+        beq .nextc
+.ent    stx GCT2
+        ldab #4
+        abx
+        bsr .add
+        ldx GCT2
+        ldx 0,x
+        bne .ent
+.nextc  ldx GCT1
+        inx
+        inx
+        cpx #ARYHASH
+        bne .chain
+        ldx ARYTAB              ; string arrays
+.arr    cpx ARYEND
+        beq .sort
+        stx GCT1
+        ldd 4,x
+        addd GCT1
+        std GCT2                ; end of this array
+        tst 3,x
+        bpl .anext
+        ldab 6,x
+        aslb
+        addb #7
+        abx
+.el     cpx GCT2
+        beq .anext
+        bsr .add
+        ldab #5
+        abx
+        bra .el
+.anext  ldx GCT2
+        bra .arr
+; The descriptor at X, when its string lies in string space, at the head of
+; the list. X is kept.
+.add    tst 0,x
+        beq .no
+        ldd 1,x
+        subd STRBOT
+        bcs .no
+        ldd GCT0
+        std 3,x
+        stx GCT0
+.no     rts
+
+.sort   GCPASS .p1, 2, 0, 0     ; address bits 0-3
+        GCPASS .p2, 2, 1, 1     ; 4-7, the other way up
+        GCPASS .p3, 1, 0, 0     ; 8-11
+        GCPASS .p4, 1, 1, 1     ; 12-15, the other way up: highest first
+        ldx MEMTOP              ; the strings slide up, highest first
+        stx GCTOP
+        stx GCLIM
+        jsr .tfind
+.mv     ldx GCBEST              ; the next: a temporary or the list's head,
+        beq .lnode              ; whichever lies higher
+        ldx GCT0
+        beq .tnode
+        ldd 1,x
+        subd GCADDR
+        bhi .lnode
+.tnode  ldd GCADDR
+        std GCLIM
+        ldx GCBEST
+        bsr .move
+        jsr .tfind
+        bra .mv
+.lnode  ldx GCT0
+        beq .done
+        ldd 3,x
+        std GCT0
+        clra
+        clrb
+        std 3,x                 ; the link bytes 0 again
+        bsr .move
+        bra .mv
+.done   ldx GCTOP
+        stx STRBOT
+        clr MOVING
+        rts
+; The string of the descriptor at X up against GCTOP.
+.move   ldab 0,x
+        clra
+        std CNT
+        ldd GCTOP
+        subd CNT
+        std GCTOP
+        std DST
+        ldd 1,x
+        std SRC
+        ldd GCTOP
+        std 1,x
+        subd SRC
+        beq .same
+        ldd CNT
+        jmp moveup
+.same   rts
+; The rebuilt list at GCT0: the buckets' lists one after the other, bucket
+; 0 first; the buckets left empty.
+gccat   ldx #0
+        stx GCT0
+        ldx #GCHEAD+30
+.cb     stx GCT1
+        ldx 0,x
+        beq .cnx
+        stx GCT2                ; its first
+.ct     stx GCLIM               ; walk to its last
+        ldx 3,x
+        bne .ct
+        ldx GCLIM
+        ldd GCT0
+        std 3,x
+        ldd GCT2
+        std GCT0
+        ldx GCT1
+        clra
+        clrb
+        std 0,x
+.cnx    ldx GCT1
+        dex
+        dex
+        cpx #GCHEAD-2
+        bne .cb
+        rts
+; The highest temporary below GCLIM in string space: GCBEST, at GCADDR
+; (GCBEST 0: none).
+.tfind  ldx #0
+        stx GCBEST
+        stx GCADDR
+        ldx #TEMPDS
+        ldab TEMPPT
+        stab GCTB
+.tl     tst GCTB
+        beq .tr
+        bsr .cand
+        inx
+        inx
+        inx
+        dec GCTB
+        bra .tl
+.tr     rts
+.cand   ldab 0,x
+        beq .cn
+        ldd 1,x
+        subd STRBOT
+        bcs .cn
+        ldd 1,x
+        subd GCLIM
+        bcc .cn
+        ldd 1,x
+        subd GCADDR
+        bls .cn
+        stx GCBEST
+        ldd 1,x
+        std GCADDR
+.cn     rts
+        ENDIF
 
 ; --- operators -----------------------------------------------------------------------
 ; Left string at SAVTP, right at DSCPTR: their concatenation.
