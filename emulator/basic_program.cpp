@@ -46,15 +46,17 @@ std::string hexByte(std::uint8_t b) {
 constexpr std::size_t kCrunchRoom = 0x039C - 0x02A0 - 3;
 constexpr std::size_t kLongNumberRoom = kCrunchRoom - 16;
 
-enum class Outcome { Done, TooLong, Overflow };
+enum class Outcome { Done, TooLong, Overflow, Syntax };
 
 // One line through the firmware's cruncher. The line holds the typed bytes
 // and its closing zero; like the line buffer, it is changed in place (a
 // small e inside a number becomes E).
 class Cruncher {
 public:
-    Cruncher(Bytes& line, int variant, bool compact, BasicNumbers& numbers)
-        : in_(line), variant_(variant), compact_(compact), numbers_(numbers) {
+    // before: the byte in front of the crunched line's body, which is where
+    // the last line crunched keeps the low byte of its number.
+    Cruncher(Bytes& line, int variant, bool compact, BasicNumbers& numbers, std::uint8_t before)
+        : in_(line), variant_(variant), compact_(compact), numbers_(numbers), before_(before) {
         rem_ = tokenOf("REM", variant);
         data_ = tokenOf("DATA", variant);
         print_ = tokenOf("PRINT", variant);
@@ -78,7 +80,7 @@ public:
             } else if (isLetter(a)) {
                 o = word(a);
             } else if (a == '.') {
-                o = isDigit(in_[ip_ + 1]) ? number() : other('.');
+                o = number();  // even a lone point (0)
             } else if (isDigit(a)) {
                 o = tb1_ ? nameCharacter(a) : number();
             } else {
@@ -118,6 +120,7 @@ private:
     }
 
     Outcome other(std::uint8_t a) {
+        if (a >= 0x80) return Outcome::Syntax;  // the token range typed outside quotes is no keyword
         if (!emit(a)) return Outcome::TooLong;
         ++ip_;
         tb1_ = false;
@@ -182,6 +185,10 @@ private:
             if (value > 0xFFFF) plain = false;
             ++j;
         }
+        // Spaces, then more digits: one number, kept with its text as typed;
+        // but the number after '#' stands alone (LIST #3 10).
+        const std::uint8_t last = out_.empty() ? before_ : out_.back();
+        if (plain && last != '#' && spacesThenDigit(j)) plain = false;
         if (plain && (in_[j] == '.' || upcase(in_[j]) == 'E')) plain = false;
         if (!plain) return longNumber();
         ip_ = j;
@@ -195,6 +202,12 @@ private:
             if (!emit(b)) return Outcome::TooLong;
         }
         return Outcome::Done;
+    }
+
+    bool spacesThenDigit(std::size_t j) const {
+        if (in_[j] != ' ') return false;
+        while (in_[j] == ' ') ++j;
+        return isDigit(in_[j]);
     }
 
     // $02, the packed value, the length of the text and the text as typed.
@@ -222,6 +235,7 @@ private:
     int variant_;
     bool compact_;
     BasicNumbers& numbers_;
+    std::uint8_t before_;
     std::uint8_t rem_ = 0, data_ = 0, print_ = 0;
     std::vector<std::uint8_t> lineTokens_;
     std::size_t ip_ = 0;
@@ -237,7 +251,15 @@ struct StoredLine {
 
 // One numbered line of text as the prompt takes it: its stored form (a
 // length of 4 deletes), or the reason it is refused.
-std::optional<std::string> enterLine(Bytes line, int variant, BasicNumbers& numbers, StoredLine& stored) {
+// The machine's line entry as far as the tool follows it from line to line:
+// the number package's state, and the number of the last line crunched.
+struct LineEntry {
+    explicit LineEntry(int variant) : numbers(variant) {}
+    BasicNumbers numbers;
+    std::uint8_t lastNumberLow = 0;
+};
+
+std::optional<std::string> enterLine(Bytes line, int variant, LineEntry& entry, StoredLine& stored) {
     line.push_back(0);
     for (bool compact = false;; compact = true) {
         std::size_t ip = 0;
@@ -249,15 +271,19 @@ std::optional<std::string> enterLine(Bytes line, int variant, BasicNumbers& numb
             ++ip;
         }
         while (line[ip] == ' ') ++ip;
-        Cruncher cruncher(line, variant, compact, numbers);
+        Cruncher cruncher(line, variant, compact, entry.numbers, entry.lastNumberLow);
         Bytes body;
         switch (cruncher.body(ip, body)) {
             case Outcome::Overflow: return "a number is too large (OVERFLOW ERROR)";
+            case Outcome::Syntax:
+                return "a byte from $80 up stands outside quotes, REM and DATA, where no keyword may be typed as "
+                       "its token (SYNTAX ERROR)";
             case Outcome::TooLong:
                 if (variant != kBasic8k && !compact) continue;  // once more with short constants
                 return "the line is too long once stored (LINE TOO LONG ERROR)";
             case Outcome::Done: break;
         }
+        entry.lastNumberLow = static_cast<std::uint8_t>(number);
         stored.number = number;
         stored.bytes = {static_cast<std::uint8_t>(body.size() + 3), static_cast<std::uint8_t>(number >> 8),
                         static_cast<std::uint8_t>(number)};
@@ -333,7 +359,7 @@ std::string_view keywordOf(std::uint8_t token, int variant) {
 
 Tokenized tokenizeProgram(std::string_view text, int variant) {
     variant = variant == kBasic8k ? kBasic8k : kBasic14k;
-    BasicNumbers numbers(variant);
+    LineEntry entry(variant);
     std::vector<StoredLine> lines;
     std::size_t used = 1;  // the final zero
     Tokenized result;
@@ -352,7 +378,7 @@ Tokenized tokenizeProgram(std::string_view text, int variant) {
             return refuse(i + 1, "it has no line number: a program holds numbered lines only");
         StoredLine stored;
         const std::string typed = machineText(line);
-        if (auto why = enterLine(Bytes(typed.begin(), typed.end()), variant, numbers, stored)) return refuse(i + 1, *why);
+        if (auto why = enterLine(Bytes(typed.begin(), typed.end()), variant, entry, stored)) return refuse(i + 1, *why);
         auto at = std::lower_bound(lines.begin(), lines.end(), stored.number,
                                    [](const StoredLine& l, unsigned n) { return l.number < n; });
         if (at != lines.end() && at->number == stored.number) {

@@ -1,7 +1,6 @@
 #include "emulator/tape_archive.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -93,9 +92,8 @@ std::string printable(std::string_view name) {
         if (c >= 0x20 && c < 0x7F) {
             out += ch;
         } else {
-            char hex[8];
-            std::snprintf(hex, sizeof hex, "\\x%02X", c);
-            out += hex;
+            const char* digits = "0123456789ABCDEF";
+            out += std::string("\\x") + digits[c >> 4] + digits[c & 15];
         }
     }
     return out;
@@ -129,9 +127,9 @@ std::vector<TapeEntry> readTapeContents(std::span<const std::uint8_t> tape) {
 }
 
 std::string listingText(const TapeEntry& program) {
-    char counter[32];
-    std::snprintf(counter, sizeof counter, "%04zu", program.header / kListingStride);
-    return std::string(counter) + " : " + printable(program.name);
+    std::string counter = std::to_string(program.header / kListingStride);
+    if (counter.size() < 4) counter.insert(0, 4 - counter.size(), '0');
+    return counter + " : " + printable(hostText(program.name));
 }
 
 std::vector<std::uint8_t> programRecord(std::string_view name, std::span<const std::uint8_t> program) {
@@ -155,7 +153,7 @@ std::vector<std::uint8_t> programRecord(std::string_view name, std::span<const s
 std::optional<std::string> tapeName(std::string_view name) {
     if (name.size() > kTapeNameBytes) return std::nullopt;
     std::string out;
-    for (char ch : name) {
+    for (char ch : machineText(name)) {
         auto c = static_cast<std::uint8_t>(ch);
         if (c < 0x20 || c == 0x7F || c == '"') return std::nullopt;
         if (c >= 'a' && c <= 'z') c = static_cast<std::uint8_t>(c - 0x20);

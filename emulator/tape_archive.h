@@ -55,14 +55,16 @@ struct TapeEntry {
 // Every program record and every stretch between them, in tape order.
 std::vector<TapeEntry> readTapeContents(std::span<const std::uint8_t> tape);
 
-// The counter and name as the tape window's listing shows them ("%04d : %s").
+// The counter and name as the tape window's listing shows them ("%04d : %s"),
+// the name as host text (a byte that is no sign as \xNN).
 std::string listingText(const TapeEntry& program);
 
 // A record as SAVE writes it. The name must be at most 5 bytes.
 std::vector<std::uint8_t> programRecord(std::string_view name, std::span<const std::uint8_t> program);
 
-// The name as SAVE and LOAD make it: small letters as capitals. None when it
-// is over 5 bytes or holds a byte a name cannot hold (a control code, a quote).
+// The name as SAVE and LOAD make it of a host text typed into the machine:
+// small letters as capitals. None when it is over 5 bytes or holds a byte a
+// name cannot hold (a control code, a quote).
 std::optional<std::string> tapeName(std::string_view name);
 
 // Reads a tape file whole. False, with a message, for a folder, a missing

@@ -37,7 +37,10 @@ TEST(LineEntry, CornersGiveTheMachinesBytes) {
         "10 A=1\n20 B=2\n10\n30 C=3\n20 D=4\n",          // delete, replace, insert
         "30 C=3\n10 A=1\n20 B=2\n",                      // typed out of order
         "   10    PRINT  1 : PRINT \"\xC1\xB0\"\n",        // spaces, bytes above 0x7F
-        "10 A=\xB0+\xC9\n",                              // bytes above 0x7F outside quotes
+        "10 A=\xC9+1:REM \xB0:DATA \xB0\n",             // small letters typed as bytes, the token range after REM and DATA
+        "10 A=1 2 3:B=. :C=1 .5:GOTO 1 0:D=1 2E 3\n",     // spaces inside numbers, a lone point
+        "10 LIST #3 10:PRINT #2, 1 2\n",                // the number after '#' stands alone
+        "35 A=1\n36 7 8\n", "34 A=1\n36 7 8\n",          // ... and so does one after a line 35
         "10 A" + repeat("+1", 55) + "\n",              // fits only with short constants (14K)
         "10 A" + repeat("+1", 57) + "+1.5\n",         // a long number just fits
     };
@@ -69,6 +72,9 @@ TEST(LineEntry, LinesTheFirmwareRefusesAreRefusedWithTheirNumber) {
         {"20 PRINT \"A\tB\"", "", "control code $09"},
         {"20 PRINT \"A\x7F" "B\"", "", "control code $7F"},
         {"PRINT 1", "", "no line number"},
+        {"20 A=\xB0", "?SYNTAX ERROR", "from $80 up"},
+        {"20 A=`", "?SYNTAX ERROR", "from $80 up"},  // typed as $C0
+        {"20 PRINT {", "?SYNTAX ERROR", "from $80 up"},
     };
     for (int variant : {kBasic8k, kBasic14k}) {
         for (const Refusal& r : refusals) {

@@ -154,6 +154,13 @@ TEST(TapeContents, RecordsCarryTheirNameAsSaveWritesIt) {
     EXPECT_FALSE(tapeName("TOOLONG"));
     EXPECT_FALSE(tapeName("A\"B"));
     EXPECT_FALSE(tapeName("A\rB"));
+    // Names are typed: small letters become capitals, other signs the
+    // machine's codes, shown again as the host's signs.
+    EXPECT_EQ(tapeName("{x"), "\xDB" "X");
+    TapeEntry e;
+    e.header = 1499;
+    e.name = "\xDB" "X\x01";
+    EXPECT_EQ(listingText(e), "0002 : {X\\x01");
 }
 
 }  // namespace
