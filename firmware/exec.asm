@@ -324,11 +324,16 @@ contsv  SUBROUTINE
 stop    bra dobrk
 
 ; END: the program stops without a message; CONT goes on after the END.
-; endprg: the end of the program reached.
+; endprg: the end of the program reached. A direct line leaves what CONT
+; needs as it was; a program ends as with END, so that CONT has nothing
+; left to run (and never takes up a BREAK from before a GOTO typed since).
 ; In: as a handler. Out: never returns (ready). Clobbers: everything.
+endprg  ldx CURLIN
+        inx
+        beq .r
 end     clr CONTMD
         bsr contsv
-endprg  jmp ready
+.r      jmp ready
 
 ; CONT: on from where BREAK, STOP or END left the program.
 ; In: CONTTP (0: CAN'T CONTINUE), CONTLN, CONTLP, CONTMD. Out: into the

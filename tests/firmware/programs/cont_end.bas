@@ -9,3 +9,12 @@ CONT
 CONT
 END
 CONT
+NEW
+10 I=I+1:IF I<30000 THEN 10
+20 PRINT "END"
+RUN
+#!cycles 100000
+#!break
+#!idle
+GOTO 20
+CONT
