@@ -3,6 +3,7 @@
 ; ---------------------------------------------------------------------------
 
 ; RESET: size the RAM, clear everything, show the banner.
+; In: nothing (the reset vector). Out: never returns (ready).
 cold    SUBROUTINE
         sei
         lds #STKTOP
@@ -46,6 +47,7 @@ cold    SUBROUTINE
 
 ; NMI (PANIC): nothing is stacked. Back to the prompt; program and
 ; variables stay, unless PANIC came while they were being moved.
+; In: MOVING, WARMOK (no $A5: a cold start). Out: never returns (ready).
 warm    SUBROUTINE
         sei
         lds #STKTOP
@@ -61,6 +63,8 @@ warm    SUBROUTINE
         jmp ready
 
 ; Forgets the running state: control stack, temporaries, flags.
+; In: nothing. Out: CSP emptied; EDITFLG, BRKFLG, RUNFLG, TEMPPT cleared,
+; output on the screen. Clobbers: A, B, X.
 resetrun SUBROUTINE
         jsr devoff
         clr EDITFLG
@@ -77,6 +81,8 @@ resetrun SUBROUTINE
 ; waits, BREAK is only flagged: the statement loop stops a running program
 ; between two statements, and a direct line just typed before its first
 ; one; the prompt forgets a flag left over (mainlp).
+; In: EDITFLG. Out: BRKFLG set, then RTI with the interrupted registers; with
+; the editor waiting, never returns. Clobbers: nothing else.
 irq_entry SUBROUTINE
         sei
         ldaa EDITFLG
@@ -96,6 +102,7 @@ irq_entry SUBROUTINE
 ; SWI: a machine-code routine gives control back to BASIC. The message
 ; names the address of the SWI; the program and its variables stay.
 ; The 8K BASIC takes SWI as PANIC.
+; In: the stacked registers. Out: never returns (ready).
         IFCONST BASIC8K
 swi_entry equ warm
         ELSE
@@ -118,7 +125,7 @@ swi_entry SUBROUTINE
         jmp ready
         ENDIF
 
-; USR before the user has set USRVEC.
+; USR before the user has set USRVEC: ILLEGAL QUANTITY.
 usr_none jmp err_fc
 
 msg_banner

@@ -13,14 +13,19 @@
 VARSIZE equ 9
 
 ; C set when A is a letter or a digit.
+; In: A. Out: C. Clobbers: nothing (A, B and X are kept).
 isalnum jsr isletter
         bcs .y
         jmp isdigit
 .y      rts
 
-; Finds the variable at TXTPTR. SUBFLG: bit 0 no array, bit 1 create when
-; missing, bit 2 DIM (an array that must be new). Out: VARPTR, VARSTR,
-; VARNAM; TXTPTR past the name (and subscripts).
+; Finds the variable at TXTPTR: a simple variable (findcr) or an array
+; element (array).
+; In: TXTPTR on the name; SUBFLG: bit 0 no array, bit 1 create when missing,
+; bit 2 DIM (an array that must be new). Out: VARPTR (its value), VARSTR
+; ($FF string), VARNAM; TXTPTR past the name (and subscripts).
+; Clobbers: A, B, X, T0-T5, TB1, DIMCNT, ARYPTR, SRC, CNT, MOVING, the FAC;
+; making one may move the arrays and collect strings.
 getvar  SUBROUTINE
         IFNCONST BASIC8K
         ldx TXTPTR              ; the quick way: the name written without spaces
@@ -102,7 +107,9 @@ getvar  SUBROUTINE
         jmp array
 
 ; Finds the simple variable VARNAM of type VARSTR; creates it when SUBFLG
-; says so, else points VARPTR at a zero.
+; says so (the arrays move up), else points VARPTR at a zero.
+; In: VARNAM, VARSTR, SUBFLG. Out: VARPTR. Clobbers: A, B, X, T0, SRC, CNT,
+; MOVING. No room: OUT OF MEMORY.
 findcr  SUBROUTINE
         ldab VARNAM
         subb #'A
@@ -185,7 +192,10 @@ MVOFF   SET MVOFF-2
         clr MOVING
         rts
 
-; Makes sure D bytes are free between the arrays and the strings.
+; Makes sure D bytes are free between the arrays and the strings,
+; collecting the strings when they are not.
+; In: D. Out: nothing. Clobbers: A, B, X, CNT, what gc clobbers. No room:
+; OUT OF MEMORY.
 needmem SUBROUTINE
         std CNT
         addd ARYEND
@@ -204,9 +214,12 @@ needmem SUBROUTINE
 .ok     rts
 .om     jmp err_om
 
-; Array element, or a new array for DIM. TXTPTR on the '('.
-; The subscripts are kept on the stack while they are evaluated, above the
-; name, which their expressions may change.
+; An array element, or a new array for DIM. The subscripts are kept on the
+; stack while they are evaluated, above the name, which their expressions may
+; change.
+; In: TXTPTR on the '(', VARNAM, VARSTR, SUBFLG. Out: VARPTR (the element),
+; TXTPTR past the ')'. Clobbers: A, B, X, T0-T5, TB1, DIMCNT, ARYPTR, DST, the
+; FAC. BAD SUBSCRIPT, REDIMENSIONED ARRAY, OUT OF MEMORY.
 array   SUBROUTINE
         ldd VARNAM
         pshb
@@ -416,7 +429,8 @@ array   SUBROUTINE
         rts
 .bs2    jmp err_bs
 
-; The bound for the subscript at X: itself + 1 for DIM, 11 otherwise.
+; The bound for a subscript: itself + 1 for DIM, 11 otherwise.
+; In: X = the subscript, SUBFLG. Out: D. Clobbers: nothing else.
 bndof   SUBROUTINE
         ldab SUBFLG
         bitb #4
@@ -427,7 +441,9 @@ bndof   SUBROUTINE
 .auto   ldd #11
         rts
 
-; T1 := T1 * T2 (unsigned 16 bits). Too large: out of memory.
+; T1 := T1 * T2 (unsigned 16 bits).
+; In: T1, T2. Out: T1. Clobbers: A, B, TB2 (X is kept). Too large: OUT OF
+; MEMORY.
 mul16   SUBROUTINE
         pshx
         ldaa T1
@@ -457,6 +473,8 @@ mul16   SUBROUTINE
 .om     jmp err_om
 
 ; A subscript: a number 0-32767.
+; In: the FAC, VALTYP. Out: D. Clobbers: X, the FAC. Out of range: ILLEGAL
+; QUANTITY; a string: TYPE MISMATCH.
 getidx  jsr chknum
         jsr fp_to16
         tsta
