@@ -368,6 +368,8 @@ Tokenized tokenizeProgram(std::string_view text, int variant) {
         result.fault = TextLineFault{at, std::move(why)};
         return result;
     };
+    if (text.substr(0, 3) == "\xEF\xBB\xBF")
+        return refuse(1, "the text starts with a UTF-8 byte order mark, which the machine would take as three signs");
     const std::vector<std::string_view> all = textLines(text);
     for (std::size_t i = 0; i < all.size(); ++i) {
         const std::string_view line = all[i];

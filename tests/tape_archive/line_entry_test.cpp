@@ -109,6 +109,13 @@ TEST(LineEntry, AProgramTooLargeForTheMachineIsRefusedWhereItStopsFitting) {
     EXPECT_EQ(m.transcript.find("?OUT OF MEMORY ERROR"), m.transcript.rfind("?OUT OF MEMORY ERROR"));
 }
 
+TEST(LineEntry, AByteOrderMarkIsNamed) {
+    const Tokenized tool = tokenizeProgram("\xEF\xBB\xBF" "10 PRINT\n", kBasic14k);
+    ASSERT_TRUE(tool.fault);
+    EXPECT_EQ(tool.fault->textLine, 1u);
+    EXPECT_NE(tool.fault->message.find("byte order mark"), std::string::npos);
+}
+
 TEST(LineEntry, EmptyTextGivesTheEmptyProgram) {
     for (const char* text : {"", "\n\n", "   \r\n"}) {
         const Tokenized tool = tokenizeProgram(text, kBasic14k);
