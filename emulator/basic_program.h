@@ -27,9 +27,13 @@ inline constexpr std::size_t kProgramStart = 0x0600;
 inline constexpr std::size_t kMemoryTop = 0x8000;
 inline constexpr std::size_t kProgramRoom = 64;
 
-// The keyword of a token (0x80 + its place in the table); empty for a byte
-// that names none.
+// The variant's keywords, from the firmware's table: token 0x80 + i is the
+// keyword at place i.
+std::span<const std::string_view> keywordTable(int variant);
+// The keyword of a token; empty for a byte that names none.
 std::string_view keywordOf(std::uint8_t token, int variant);
+// The token of a keyword; 0 for a word that is none.
+std::uint8_t tokenOf(std::string_view word, int variant);
 
 // A host text as the keyboard simulation types it (small letters and the
 // signs 0x60..0x7E become the machine's codes 0xC0..0xDE), and back.
@@ -38,6 +42,7 @@ std::string hostText(std::string_view machineText);
 
 struct TextLineFault {
     std::size_t textLine = 0;  // 1 = the first line of the text
+    std::string lineNumber;    // its BASIC line number as typed; empty when it has none
     std::string message;
 };
 

@@ -82,6 +82,7 @@ TEST(LineEntry, LinesTheFirmwareRefusesAreRefusedWithTheirNumber) {
             const Tokenized tool = tokenizeProgram("10 PRINT 1\n" + r.line + "\n30 END\n", variant);
             ASSERT_TRUE(tool.fault);
             EXPECT_EQ(tool.fault->textLine, 2u);
+            EXPECT_EQ(tool.fault->lineNumber, r.line.substr(0, r.line.find_first_not_of("0123456789")));
             EXPECT_NE(tool.fault->message.find(r.toolSays), std::string::npos) << tool.fault->message;
             EXPECT_TRUE(tool.program.empty());
             if (r.machineSays.empty()) continue;

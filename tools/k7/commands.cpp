@@ -180,7 +180,9 @@ int addProgram(const AddRequest& r, Streams io) {
     if (!readTextFile(r.source, kSourceMax, text, why)) return refuse(io, "program " + inQuotes(r.source) + ": " + why);
     const Tokenized program = tokenizeProgram(text, r.variant);
     if (program.fault)
-        return refuse(io, r.source + ":" + std::to_string(program.fault->textLine) + ": line refused: " + program.fault->message);
+        return refuse(io, r.source + ":" + std::to_string(program.fault->textLine) + ": " +
+                              (program.fault->lineNumber.empty() ? "" : "line " + program.fault->lineNumber + " ") +
+                              "refused: " + program.fault->message);
 
     Tape tape;
     std::error_code ec;

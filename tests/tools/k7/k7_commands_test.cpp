@@ -153,7 +153,7 @@ TEST_F(K7, BadInputIsRefusedAndLeavesTheTapeAsItWas) {
         {"a name over five bytes", [&](Streams io) { return addProgram({tape, tmp.file("p.bas"), "TOOLONG"}, io); }, "at most 5 bytes"},
         {"extract of a name over five bytes", [&](Streams io) { return extractPrograms(request(tape, "TOOLONG"), io); }, "at most 5 bytes"},
         {"a name not on the tape", [&](Streams io) { return extractPrograms(request(tape, "OTHER"), io); }, "no program named 'OTHER'"},
-        {"a line the machine refuses", [&](Streams io) { return addProgram({tape, tmp.file("refused.bas"), ""}, io); }, "refused.bas:2: line refused: a number is too large"},
+        {"a line the machine refuses", [&](Streams io) { return addProgram({tape, tmp.file("refused.bas"), ""}, io); }, "refused.bas:2: line 20 refused: a number is too large"},
         {"a missing program file", [&](Streams io) { return addProgram({tape, tmp.file("none.bas"), ""}, io); }, "no such file"},
         {"an output that is the tape", [&](Streams io) { return extractPrograms(request(tape, std::nullopt, false, tape), io); }, "is the tape itself"},
         {"a program file that is the tape", [&](Streams io) { return addProgram({tape, tape, ""}, io); }, "is the program file itself"},
