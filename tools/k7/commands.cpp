@@ -90,6 +90,17 @@ std::string fileNameFor(const TapeEntry& e, std::set<std::string>& used) {
     return name + ".bas";
 }
 
+// Why a file could not be made or replaced at path, before anything is done.
+std::optional<std::string> outputFault(const std::string& path) {
+    std::error_code ec;
+    const fs::file_status st = fs::status(path, ec);
+    if (fs::is_directory(st)) return "it is a folder";
+    if (fs::exists(st)) return fs::is_regular_file(st) ? std::nullopt : std::optional<std::string>("it is not a regular file");
+    const fs::path folder = fs::path(path).parent_path();
+    if (!folder.empty() && !fs::is_directory(folder, ec)) return "its folder " + inQuotes(folder.string()) + " does not exist";
+    return std::nullopt;
+}
+
 bool writeText(const std::string& path, const std::string& text, Streams io) {
     std::string why;
     const auto* data = reinterpret_cast<const std::uint8_t*>(text.data());
@@ -131,6 +142,9 @@ int extractPrograms(const ExtractRequest& r, Streams io) {
         if (!wanted) return refuse(io, "the name " + inQuotes(*r.name) + " is not a tape name (at most 5 bytes, no control codes, no quotes)");
     }
     if (r.output && sameFile(*r.output, r.tape)) return refuse(io, "the output " + inQuotes(*r.output) + " is the tape itself");
+    if (r.output && !r.all) {
+        if (auto why = outputFault(*r.output)) return refuse(io, "the output " + inQuotes(*r.output) + ": " + *why);
+    }
     Tape tape;
     if (!loadTape(r.tape, tape, io)) return kExitRefused;
     if (tape.programs == 0) return refuse(io, "tape " + inQuotes(r.tape) + ": no program on it");
@@ -187,6 +201,9 @@ int addProgram(const AddRequest& r, Streams io) {
     Tape tape;
     std::error_code ec;
     const bool exists = fs::exists(fs::symlink_status(r.tape, ec)) || fs::exists(r.tape, ec);
+    if (!exists) {
+        if (auto fault = outputFault(r.tape)) return refuse(io, "tape " + inQuotes(r.tape) + ": " + *fault);
+    }
     if (exists) {
         if (!loadTape(r.tape, tape, io)) return kExitRefused;
         if (notATape(tape)) return refuse(io, "tape " + inQuotes(r.tape) + ": no program on it; it is not a tape, nothing written");

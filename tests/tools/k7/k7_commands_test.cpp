@@ -157,6 +157,8 @@ TEST_F(K7, BadInputIsRefusedAndLeavesTheTapeAsItWas) {
         {"a missing program file", [&](Streams io) { return addProgram({tape, tmp.file("none.bas"), ""}, io); }, "no such file"},
         {"an output that is the tape", [&](Streams io) { return extractPrograms(request(tape, std::nullopt, false, tape), io); }, "is the tape itself"},
         {"a program file that is the tape", [&](Streams io) { return addProgram({tape, tape, ""}, io); }, "is the program file itself"},
+        {"an output that is a folder", [&](Streams io) { return extractPrograms(request(tape, std::nullopt, false, tmp.file("folder.k7")), io); }, "it is a folder"},
+        {"a new tape in a missing folder", [&](Streams io) { return addProgram({tmp.file("none/t.k7"), tmp.file("p.bas"), ""}, io); }, "does not exist"},
         {"--all into a file", [&](Streams io) { return extractPrograms(request(tape, std::nullopt, true, tmp.file("p.bas")), io); }, "not a folder"},
     };
     const std::string badBefore = fileText(damaged), cutBefore = fileText(cut), garbageBefore = fileText(garbage);
