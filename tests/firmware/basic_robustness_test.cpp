@@ -708,11 +708,12 @@ TEST(BasicPanic, AtAnyMomentOfMakingAVariableLeavesTheArraysUsable) {
     }
 }
 
-// PANIC every 97 cycles (293 in the sanitizer build) of a statement that collects the strings (FRE) while
-// it holds temporaries of its own, with string variables, an array of
-// strings and garbage between them: afterwards every string reads as it was,
-// or the variables are all cleared; never a string with bytes of another.
-// BREAK at the same moments only stops the line: the strings stay.
+// PANIC every 97 cycles (293 in the sanitizer build) of a statement that
+// collects the strings (FRE) while it holds temporaries of its own, with
+// string variables, an array of strings and garbage between them: afterwards
+// every string reads as it was, or the variables are all cleared; never a
+// string with bytes of another. BREAK at the same moments only stops the
+// line: the strings stay.
 #if defined(__SANITIZE_ADDRESS__)
 constexpr std::uint64_t kCollectStep = 293;  // the sanitizer build is some ten times slower
 #else
@@ -720,24 +721,25 @@ constexpr std::uint64_t kCollectStep = 97;
 #endif
 
 TEST(BasicPanic, AtAnyMomentOfACollectionLeavesTheStringsWholeOrCleared) {
-    const std::string setup =
-        "CLEAR:DIM B$(10):FOR I=0 TO 10:B$(I)=STR$(I)+\"ABCDEFG\":C$=STR$(I)+\"-\":NEXT:A$=\"HELLO\"+\"WORLD\"";
-    const std::string check =
-        "X=FRE(0):N=0:FOR I=0 TO 10:N=N-(B$(I)=STR$(I)+\"ABCDEFG\"):NEXT:PRINT N;A$;C$";
+    const std::vector<std::string> program = {
+        "10 DIM B$(10):FOR I=0 TO 10:B$(I)=STR$(I)+\"ABCDEFG\":C$=STR$(I)+\"-\":NEXT:A$=\"HELLO\"+\"WORLD\":END",
+        "20 X=FRE(0):N=0:FOR I=0 TO 10:N=N-(B$(I)=STR$(I)+\"ABCDEFG\"):NEXT:PRINT N;A$;C$:END",
+        "30 Z$=A$+LEFT$(B$(3),4)+STR$(FRE(0))+C$"};
     for (int variant : {1, 0}) {
         Machine m(variant, 1);
         ASSERT_TRUE(m.reset());
+        for (const std::string& line : program) ASSERT_EQ(m.typeLine(line, kRunBound), Machine::Stop::KeyLoop) << m.fault;
         for (int panicKey = 1; panicKey >= 0; --panicKey) {
             int cleared = 0, kept = 0;
             for (std::uint64_t delay = 0;; delay += panicKey ? kCollectStep : 331) {
-                ASSERT_EQ(m.typeLine(setup, kRunBound), Machine::Stop::KeyLoop) << m.fault;
-                ASSERT_NE(m.typeLine("Z$=A$+LEFT$(B$(3),4)+STR$(FRE(0))+C$", 0), Machine::Stop::Fault) << m.fault;
+                ASSERT_EQ(m.typeLine("RUN", kRunBound), Machine::Stop::KeyLoop) << m.fault;
+                ASSERT_NE(m.typeLine("GOTO 30", 0), Machine::Stop::Fault) << m.fault;
                 const Machine::Stop s = m.run(delay);
                 if (s == Machine::Stop::KeyLoop) break;  // done first: every moment was tried
                 ASSERT_EQ(s, Machine::Stop::Bound) << m.fault;
                 ASSERT_TRUE(panicKey ? m.panic() : m.breakKey()) << m.fault;
                 m.transcript.clear();
-                ASSERT_EQ(m.typeLine(check, kStopBound), Machine::Stop::KeyLoop) << m.fault;
+                ASSERT_EQ(m.typeLine("GOTO 20", kStopBound), Machine::Stop::KeyLoop) << m.fault;
                 const std::string& t = m.transcript;
                 const std::size_t from = t.find("\r\n") + 2;
                 const std::string printed = t.substr(from, t.find("\r\n", from) - from);
