@@ -557,37 +557,7 @@ movedn  SUBROUTINE              ; a byte at a time, for the room
         bra .l
 .e      rts
         ELSE
-movedn  SUBROUTINE              ; two bytes a load and store: a pair is
-        std CNT                 ; read before the store below it lands
-        ldx SRC
-        bitb #1
-        beq .even
-        ldaa 0,x                ; an odd count: one byte first
-        inx
-        stx SRC
-        ldx DST
-        staa 0,x
-        inx
-        stx DST
-        ldx SRC
-.even   ldd CNT
-        andb #$FE
-        addd SRC
-        std CNT                 ; where the source ends
-        bra .t
-.l      ldd 0,x
-        inx
-        inx
-        stx SRC
-        ldx DST
-        std 0,x
-        inx
-        inx
-        stx DST
-        ldx SRC
-.t      cpx CNT
-        bne .l
-        rts
+movedn  jmp mvfast              ; (out of the way of the branches to moveup)
         ENDIF
 
 ; Moves D bytes from SRC to DST, highest first (DST >= SRC).
@@ -648,6 +618,75 @@ moveup  SUBROUTINE              ; two bytes a load and store, from the top
         ldx SRC
 .t      cpx CNT
         bne .l
+        rts
+        ENDIF
+
+        IFNCONST BASIC8K
+; movedn of the 14K BASIC.
+mvfast  SUBROUTINE              ; two bytes a load and store, eight a round:
+        pshb                    ; each round reads its bytes before it
+        addd SRC                ; stores any
+        std CNT                 ; where the source ends
+        ldx SRC
+        pulb
+        lsrb                    ; what the rounds leave: one byte,
+        bcc .two
+        ldaa 0,x
+        inx
+        stx SRC
+        ldx DST
+        staa 0,x
+        inx
+        stx DST
+        ldx SRC
+.two    lsrb                    ; a pair,
+        bcc .four
+        bsr .pair
+.four   lsrb                    ; two pairs
+        bcc .t
+        bsr .pair
+        bsr .pair
+        bra .t
+.l      ldd 0,x
+        std MVBUF
+        ldd 2,x
+        std MVBUF+2
+        ldd 4,x
+        std MVBUF+4
+        ldd 6,x
+        std MVBUF+6
+        ldab #8
+        abx
+        stx SRC
+        ldx DST
+        ldd MVBUF
+        std 0,x
+        ldd MVBUF+2
+        std 2,x
+        ldd MVBUF+4
+        std 4,x
+        ldd MVBUF+6
+        std 6,x
+        ldab #8
+        abx
+        stx DST
+        ldx SRC
+.t      cpx CNT
+        bne .l
+        rts
+; Two bytes from X (= SRC) to DST; both move on, X = SRC. B is kept.
+.pair   pshb
+        ldd 0,x
+        inx
+        inx
+        stx SRC
+        ldx DST
+        std 0,x
+        inx
+        inx
+        stx DST
+        ldx SRC
+        pulb
         rts
         ENDIF
 

@@ -93,6 +93,7 @@ GCTB    equ $C7
 DISPV   equ $C8         ; statement handler being entered (2)
 CRCOMP  equ $CA         ; crunch: 1 when the line is crunched again, compact
 INPOV   equ $CB         ; 1 while INPUT reads a number: an overflow asks again
+MVBUF   equ $CC         ; movedn (14K): the bytes of a round in passage (8)
 DATLIN  equ $DC         ; READ: number of the line DATPTR stands in (2)
 MOVING  equ $DE         ; high byte not 0 while lines or variables move (2)
 
