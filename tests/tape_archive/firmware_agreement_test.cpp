@@ -93,12 +93,13 @@ TEST_P(FirmwareProgram, TokenisesSavesAndListsAsTheMachine) {
     ASSERT_FALSE(window.empty());
     EXPECT_EQ(window.front(), listingText(entries[0]));
 
-    // The tool's tape LOADed by a machine of the other variant and listed:
-    // the text comes back, and once more through the tool it stays the same.
-    TypedMachine loader(1 - variant, std::string(made.begin(), made.end()));
-    EXPECT_EQ(loader.run("LOAD"), "LOADING PROG\n");
-    const std::string listedAfterLoad = loader.run("LIST");
-    EXPECT_EQ(listProgram(entries[0].program, 1 - variant).text, listedAfterLoad);
+    // The tool's tape LOADed by a machine of either variant and listed: the
+    // text comes back, and once more through the tool it stays the same.
+    for (int loading : {kBasic8k, kBasic14k}) {
+        TypedMachine loader(loading, std::string(made.begin(), made.end()));
+        EXPECT_EQ(loader.run("LOAD"), "LOADING PROG\n");
+        EXPECT_EQ(loader.run("LIST"), listProgram(entries[0].program, loading).text);
+    }
     const Tokenized again = tokenizeProgram(hostText(listed.text), variant);
     ASSERT_FALSE(again.fault) << again.fault->textLine << ": " << again.fault->message;
     EXPECT_EQ(listProgram(again.program, variant).text, listed.text);
