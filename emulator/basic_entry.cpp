@@ -306,7 +306,6 @@ std::optional<std::string> editorFault(std::string_view line) {
     return std::nullopt;
 }
 
-
 }  // namespace
 
 std::string machineText(std::string_view hostText) {
