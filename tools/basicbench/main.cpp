@@ -4,8 +4,10 @@
 // last, shown as seconds at 1000 kHz (cycles / 1,000,000) next to the
 // figures of two BASICs of 1976-77 at 1 MHz.
 //
-//   zanthorel-basic-bench [--basic 8k|14k] [--ram 16k|32k] [--profile FILE.sym] [--line TEXT ...] [FILE.bas ...]
+//   zanthorel-basic-bench [--basic 8k|14k] [--ram 16k|32k] [--profile FILE.sym] [--cycles] [--line TEXT ...]
+//                         [FILE.bas ...]
 //
+// --cycles prints the emulated cycles themselves instead of the seconds.
 // --line adds a program line typed after each program's own (for instance
 // "15 N=400" to set the size a program works on); it may be given more than
 // once.
@@ -42,17 +44,19 @@ struct Options {
     int variant = 1;
     int ram = 1;
     std::string symbols;
+    bool cycles = false;
     std::vector<std::string> lines;
     std::vector<fs::path> files;
 };
 
 void usage(FILE* to) {
-    std::fputs("Usage: zanthorel-basic-bench [--basic 8k|14k] [--ram 16k|32k] [--profile FILE.sym] [--line TEXT ...]\n"
-               "                            [FILE.bas ...]\n"
+    std::fputs("Usage: zanthorel-basic-bench [--basic 8k|14k] [--ram 16k|32k] [--profile FILE.sym] [--cycles]\n"
+               "                            [--line TEXT ...] [FILE.bas ...]\n"
                "Runs BASIC benchmark programs on the emulated machine and prints the emulated\n"
                "seconds at 1000 kHz between the program's first \"S\" and its \"E\".\n"
                "Without files: the eight classic benchmarks BM1 to BM8.\n"
                "--profile: also the cycles spent in each routine of the symbol file.\n"
+               "--cycles: the emulated cycles instead of the seconds.\n"
                "--line: a program line typed after each program's own (may be repeated).\n",
                to);
 }
@@ -74,6 +78,8 @@ std::optional<Options> parse(int argc, char** argv) {
             else return std::nullopt;
         } else if (a == "--profile" && hasValue) {
             o.symbols = argv[++i];
+        } else if (a == "--cycles") {
+            o.cycles = true;
         } else if (a == "--line" && hasValue) {
             o.lines.emplace_back(argv[++i]);
         } else if (!a.empty() && a[0] != '-') {
@@ -102,7 +108,7 @@ std::optional<std::string> readProgram(const fs::path& path) {
 
 struct Result {
     bool ok = false;
-    double seconds = 0;
+    std::uint64_t cycles = 0;
     std::string error;
     std::vector<std::uint64_t> cyclesAt;  // by PC, between "S" and "E" (when profiling)
 };
@@ -165,7 +171,7 @@ public:
         if (!start_ || !end_) return fail("no \"S\" ... \"E\" in the output: " + printable(output_));
         if (output_.find('?') != std::string::npos) return fail("an error: " + printable(output_));
         r.ok = true;
-        r.seconds = static_cast<double>(*end_ - *start_) / 1e6;
+        r.cycles = *end_ - *start_;
         r.cyclesAt = std::move(cyclesAt_);
         return r;
     }
@@ -247,8 +253,8 @@ int main(int argc, char** argv) {
         }
         labels = std::move(*read);
     }
-    std::printf("%s BASIC, %s RAM: emulated seconds at 1000 kHz\n", options->variant ? "14K" : "8K",
-                options->ram ? "32K" : "16K");
+    std::printf("%s BASIC, %s RAM: emulated %s\n", options->variant ? "14K" : "8K", options->ram ? "32K" : "16K",
+                options->cycles ? "cycles" : "seconds at 1000 kHz");
     std::printf("%-10s %9s %12s %12s\n", "program", "ours", "6800 1976", "integer");
     int status = 0;
     for (std::size_t i = 0; i < options->files.size(); ++i) {
@@ -271,7 +277,10 @@ int main(int argc, char** argv) {
         // The reference figures belong to BM1 .. BM8 only.
         int bm = 0;
         if (name.size() == 3 && name.rfind("bm", 0) == 0 && name[2] >= '1' && name[2] <= '8') bm = name[2] - '0';
-        std::printf("%-10s %9.2f %12s %12s\n", name.c_str(), r.seconds, bm ? figure(kFloat6800[bm - 1]).c_str() : "-",
+        char ours[32];
+        if (options->cycles) std::snprintf(ours, sizeof ours, "%llu", static_cast<unsigned long long>(r.cycles));
+        else std::snprintf(ours, sizeof ours, "%.2f", static_cast<double>(r.cycles) / 1e6);
+        std::printf("%-10s %9s %12s %12s\n", name.c_str(), ours, bm ? figure(kFloat6800[bm - 1]).c_str() : "-",
                     bm ? figure(kIntegerBasic[bm - 1]).c_str() : "-");
         if (!labels.empty()) printProfile(r, labels);
     }
