@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "core/notifications.h"
+#include "data/message_numbers.h"
 
 namespace zan {
 
@@ -46,37 +47,5 @@ std::string formatMessage(Language language, int number, std::string_view argume
 inline std::string_view messageText(Language language, Notification code) {
     return messageText(language, catalogueNumber(code));
 }
-
-// Numbers that other parts of the program refer to; the notifications
-// posted by the machine and its devices are in core/notifications.h.
-enum : int {
-    kMsgWindowTitle = 0,        // "%s" = version text
-    kMsgAboutCaption = 1,
-    kMsgAboutVersion = 2,       // "%s" = version text
-    kMsgAboutDescription = 3,
-    kMsgAboutCredits = 4,
-    kMsgAboutLicenceTitle = 5,
-    kMsgAboutLicence = 6,
-    kMsgHelpCaption = 8,
-    kMsgWarningCaption = 10,
-    kMsgFatalErrorCaption = 11,
-    kMsgConfirmationCaption = 12,
-    kMsgRebootNeeded = 15,
-    kMsgRepeatedWarningHint = 16,
-    kMsgWindowRegistrationFailed = 22,
-    kMsgWindowCreationFailed = 23,
-    kMsgFrameBufferFailed = 24,
-    kMsgCopyToClipboard = 26,
-    kMsgScreenshotSaved = 132,
-    kMsgScreenshotLimit = 133,
-    kMsgScreenshotError = 134,
-    kMsgScreenshotWriteFailed = 138,
-    kMsgClipboardAccessError = 145,
-    kMsgBinaryFileUnreadable = 146,
-    kMsgCopyScreenTextCommand = 175,  // menu item
-    kMsgCreateFileQuestion = 176,     // "%s" = the file's path
-    kMsgCreateFileFailed = 177,
-    kMsgSettingsNotSaved = 178,
-};
 
 }  // namespace zan

@@ -44,18 +44,18 @@ KeyboardSimulationWindow::KeyboardSimulationWindow(MainWindow& owner)
 }
 
 void KeyboardSimulationWindow::setSettingsCommandEnabled(bool enabled) {
-    if (QAction* settings = window_.commandAction(kCommandSettings)) settings->setEnabled(enabled);
+    if (QAction* settings = window_.commandAction(Command::Settings)) settings->setEnabled(enabled);
 }
 
 void KeyboardSimulationWindow::build() {
     auto text = [this](int number) { return window_.text(number); };
-    setWindowTitle(text(120));
+    setWindowTitle(text(kMsgSimulationCaption));
 
-    auto* fileGroup = new QGroupBox(text(121), this);
+    auto* fileGroup = new QGroupBox(text(kMsgSimulationFileGroup), this);
     path_ = new QLineEdit(QFile::decodeName(QByteArray::fromStdString(window_.emulator().simulation().simulationFilePath)),
                           fileGroup);
     path_->setObjectName(QStringLiteral("textFilePath"));
-    auto* browse = new QPushButton(text(122), fileGroup);
+    auto* browse = new QPushButton(text(kMsgBrowse), fileGroup);
     browse->setObjectName(QStringLiteral("browse"));
     browse->setAutoDefault(false);
     connect(browse, &QPushButton::clicked, this, &KeyboardSimulationWindow::browse);
@@ -63,13 +63,13 @@ void KeyboardSimulationWindow::build() {
     fileRow->addWidget(path_, 1);
     fileRow->addWidget(browse);
 
-    auto* explanation = new QLabel(text(123), this);
+    auto* explanation = new QLabel(text(kMsgSimulationExplanation), this);
     explanation->setWordWrap(true);
     explanation->setTextFormat(Qt::PlainText);
 
-    everyKey_ = new QRadioButton(text(124), this);
+    everyKey_ = new QRadioButton(text(kMsgRefreshEveryKey), this);
     everyKey_->setObjectName(QStringLiteral("refreshEveryKey"));
-    everyLine_ = new QRadioButton(text(125), this);
+    everyLine_ = new QRadioButton(text(kMsgRefreshEveryLine), this);
     everyLine_->setObjectName(QStringLiteral("refreshEveryLine"));
     everyLine_->setChecked(true);
     connect(everyKey_, &QRadioButton::toggled, this, [this](bool on) {
@@ -79,13 +79,13 @@ void KeyboardSimulationWindow::build() {
         if (on) setCharactersPerStep(kCharactersPerLine);
     });
 
-    auto* quit = new QPushButton(text(127), this);
+    auto* quit = new QPushButton(text(kMsgSimulationQuit), this);
     quit->setObjectName(QStringLiteral("quit"));
     quit->setAutoDefault(false);
-    auto* clipboard = new QPushButton(text(128), this);
+    auto* clipboard = new QPushButton(text(kMsgSimulateClipboard), this);
     clipboard->setObjectName(QStringLiteral("simulateClipboard"));
     clipboard->setAutoDefault(false);
-    auto* file = new QPushButton(text(129), this);
+    auto* file = new QPushButton(text(kMsgSimulateFile), this);
     file->setObjectName(QStringLiteral("simulateFile"));
     file->setDefault(true);
     connect(quit, &QPushButton::clicked, this, &QDialog::reject);

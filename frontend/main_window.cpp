@@ -97,7 +97,7 @@ bool MainWindow::tickRunning() const { return timer_ && timer_->isActive(); }
 void MainWindow::setPause(bool on) {
     if (debuggerWindow) return;
     paused_ = on;
-    if (QAction* pause = commandAction(kCommandPause)) pause->setChecked(on);
+    if (QAction* pause = commandAction(Command::Pause)) pause->setChecked(on);
 }
 
 void MainWindow::postNotification(Notification code) {
@@ -188,7 +188,7 @@ void MainWindow::shutDown() {
     if (result.tape == TapeResult::SaveFailed) {
         BoxRequest box;
         box.caption = text(kMsgWarningCaption);
-        box.text = text(catalogueNumber(Notification::TapeWriteError)) + QStringLiteral("\n") +
+        box.text = text(kMsgTapeWriteError) + QStringLiteral("\n") +
                    QString::fromStdString(emulator_.tape().path());
         box.icon = BoxRequest::Icon::Warning;
         showBox(box);

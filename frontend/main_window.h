@@ -15,50 +15,31 @@
 // - show boxes with showBox() (or the helpers built on it) and choose files
 //   with selectFile(), never with QMessageBox or QFileDialog directly: tests
 //   answer both through their hooks, so no test waits on a box;
-// - texts come from text(n), the catalogue in the current language.
+// - texts come from text(kMsg...), the catalogue in the current language.
 #include <QMainWindow>
 #include <QPointer>
 #include <QString>
 #include <deque>
-#include <map>
 #include <optional>
 #include <utility>
 
 #include "core/hooks.h"
+#include "data/help_texts.h"
+#include "frontend/commands.h"
 #include "frontend/file_selection.h"
 #include "frontend/key_translation.h"
 #include "frontend/message_box.h"
 #include "frontend/qt_texts.h"
 
 class QAction;
-class QMenu;
 class QTimer;
 
 namespace zan {
 
+class CommandMenus;
 class DisplayWidget;
 class Emulator;
 class StatusBar;
-
-// Menu command numbers.
-enum Command : int {
-    kCommandTape = 9001,
-    kCommandScreenshot = 9010,
-    kCommandCopyScreenText = 9011,
-    kCommandSimulateKeyboard = 9013,
-    kCommandPause = 9020,
-    kCommandResetProgram = 9021,
-    kCommandHardReset = 9022,
-    kCommandExit = 9099,
-    kCommandSettings = 9101,
-    kCommandDebugger = 9201,
-    kCommandAbout = 9301,
-    kCommandHelp = 9302,
-    kCommandKeyboardHelp = 9303,
-};
-
-// Which text the help window shows.
-enum HelpKind : int { kHelpGeneral = 0, kHelpKeyboard = 1 };
 
 // Frame and bar sizes around the display area, measured on the real window.
 struct WindowInsets {
@@ -133,14 +114,14 @@ public:
     bool fullScreen() const { return fullScreen_; }
     DisplayWidget* display() const { return display_; }
     StatusBar* statusStrip() const { return statusBar_; }
-    QAction* commandAction(int number) const;
-    // Performs a menu command; unknown numbers are ignored.
-    void runCommand(int number);
+    QAction* commandAction(Command command) const;
+    // Performs a menu command, as its menu item does.
+    void runCommand(Command command);
 
     // --- Later windows: each lives in its own file --------------------------
     virtual void openSettingsDialog();
     virtual void openAboutBox(bool firstStart);
-    virtual void openHelpWindow(int kind);
+    virtual void openHelpWindow(HelpTopic topic);
     virtual void openTapeWindow();
     virtual void openKeyboardSimulationWindow();
     virtual void openDebuggerWindow();
@@ -150,7 +131,7 @@ public:
     QPointer<QWidget> simulationWindow;
     QPointer<QWidget> helpWindow;
     QPointer<QWidget> debuggerWindow;
-    int helpKind = kHelpGeneral;
+    HelpTopic helpTopic = HelpTopic::General;  // of the last help command
 
     // The screenshot commands (F12 and the menu's), and the screen as text.
     void quickScreenshot();
@@ -186,9 +167,7 @@ private:
 
     DisplayWidget* display_ = nullptr;
     StatusBar* statusBar_ = nullptr;
-    QMenu* fileMenu_ = nullptr;
-    QMenu* helpMenu_ = nullptr;
-    std::map<int, QAction*> actions_;
+    CommandMenus* menus_ = nullptr;
     QTimer* timer_ = nullptr;
     ModifierTracker modifiers_;
     // Keys pressed while the machine had not yet read the one before, each

@@ -17,7 +17,7 @@ void MainWindow::showWarning(int code) {
     if (warningOpen_) return;
     warningOpen_ = true;
     QString message = text(code);
-    if (code == catalogueNumber(Notification::IllegalOpcode)) {
+    if (code == kMsgIllegalOpcode) {
         // The processor has stepped past the illegal byte. Read without side
         // effects, so a warning never takes a byte off the tape.
         const auto address = static_cast<std::uint16_t>(emulator_.registers().PC - 1);

@@ -4,10 +4,10 @@
 
 namespace zan {
 
-void MainWindow::openHelpWindow(int kind) {
-    helpKind = kind;
+void MainWindow::openHelpWindow(HelpTopic topic) {
+    helpTopic = topic;
     if (helpWindow) return;
-    auto* window = new HelpWindow(kind == kHelpKeyboard ? HelpTopic::Keyboard : HelpTopic::General, *this);
+    auto* window = new HelpWindow(topic, *this);
     helpWindow = window;
     // Over the main window, a little below its top left corner.
     window->move(pos() + QPoint(20, 20));

@@ -8,7 +8,7 @@ namespace zan {
 
 void MainWindow::openSettingsDialog() {
     // Greyed while the keyboard simulation window is open.
-    if (QAction* command = commandAction(kCommandSettings); command && !command->isEnabled()) return;
+    if (QAction* command = commandAction(Command::Settings); command && !command->isEnabled()) return;
     SettingsDialog dialog(*this);
     dialog.exec();
 }

@@ -11,6 +11,7 @@
 #include <QRegularExpressionValidator>
 #include <QVBoxLayout>
 
+#include "data/messages.h"
 #include "emulator/emulator.h"
 #include "frontend/display_widget.h"
 #include "frontend/main_window.h"
@@ -23,7 +24,6 @@ namespace {
 constexpr unsigned kSlowestClock = 100;
 constexpr unsigned kFastestClock = 9999;
 constexpr unsigned kDefaultClock = 1000;
-constexpr int kRebootNeeded = 15;
 
 // Nine digits always fit an unsigned number, doubled too. Four digits of
 // zoom keep the window's size well inside what the arithmetic can hold.
@@ -229,22 +229,22 @@ void SettingsDialog::build() {
 
 void SettingsDialog::retranslate() {
     auto text = [this](int number) { return window_.text(number); };
-    setWindowTitle(text(80));
-    languageGroup_->setTitle(text(81));
-    french_->setText(text(82));
-    english_->setText(text(83));
-    processorGroup_->setTitle(text(88));
-    stopOnInvalid_->setText(text(89));
-    cursor_->setText(text(90));
-    zoomGroup_->setTitle(text(95));
-    widthLabel_->setText(text(96));
-    widthUnit_->setText(text(97));
-    heightLabel_->setText(text(98));
-    heightUnit_->setText(text(99));
-    defaults_->setText(text(77));
-    cancel_->setText(text(78));
-    apply_->setText(text(76));
-    ok_->setText(text(79));
+    setWindowTitle(text(kMsgSettingsCaption));
+    languageGroup_->setTitle(text(kMsgLanguageGroup));
+    french_->setText(text(kMsgFrench));
+    english_->setText(text(kMsgEnglish));
+    processorGroup_->setTitle(text(kMsgProcessorGroup));
+    stopOnInvalid_->setText(text(kMsgStopOnInvalidOpcode));
+    cursor_->setText(text(kMsgCursor));
+    zoomGroup_->setTitle(text(kMsgZoomGroup));
+    widthLabel_->setText(text(kMsgZoomWidth));
+    widthUnit_->setText(text(kMsgZoomWidthUnit));
+    heightLabel_->setText(text(kMsgZoomHeight));
+    heightUnit_->setText(text(kMsgZoomHeightUnit));
+    defaults_->setText(text(kMsgRestoreDefaults));
+    cancel_->setText(text(kMsgCancel));
+    apply_->setText(text(kMsgApply));
+    ok_->setText(text(kMsgOk));
 }
 
 void SettingsDialog::showSettings() {
@@ -305,7 +305,7 @@ void SettingsDialog::apply() {
     const int basic = basic14_->isChecked() ? 1 : 0;
     // RAM settings 1 and above all mean 32K: only a real change asks.
     const bool ramChanged = (ram != 0) != (s.ramSetting != 0);
-    if ((ramChanged || basic != s.basicVariant) && window_.askConfirmation(kRebootNeeded)) {
+    if ((ramChanged || basic != s.basicVariant) && window_.askConfirmation(kMsgRebootNeeded)) {
         s.ramSetting = ram;
         s.basicVariant = basic;
         emulator.hardReset();

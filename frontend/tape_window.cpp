@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 
 #include "data/character_generator.h"
+#include "data/messages.h"
 #include "devices/tape.h"
 #include "devices/video_terminal.h"
 #include "emulator/emulator.h"
@@ -20,10 +21,6 @@
 namespace zan {
 
 namespace {
-
-constexpr int kTapeUnitCaption = 140;
-constexpr int kLoadTape = 142;
-constexpr int kUnloadTape = 143;
 
 QLineEdit* oneLine(const char* name, QWidget* parent) {
     auto* box = new QLineEdit(parent);
@@ -59,9 +56,9 @@ TapeWindow::TapeWindow(MainWindow& owner) : QWidget(&owner, kDialogWindowFlags),
     setObjectName(QStringLiteral("tapeWindow"));
     setAttribute(Qt::WA_DeleteOnClose);
     build();
-    setWindowTitle(window_.text(kTapeUnitCaption));
-    load_->setText(window_.text(kLoadTape));
-    unload_->setText(window_.text(kUnloadTape));
+    setWindowTitle(window_.text(kMsgTapeUnitCaption));
+    load_->setText(window_.text(kMsgLoadTape));
+    unload_->setText(window_.text(kMsgUnloadTape));
     // The tape tells the window when it moves or changes; a window already
     // gone is simply not told.
     const QPointer<TapeWindow> self(this);

@@ -88,7 +88,7 @@ private slots:
         MachineWindowFixture f;
         f.open();
         test::WhenModal<AboutBox> seen([](AboutBox& box) { QCOMPARE(box.windowTitle(), QStringLiteral(" About ZANTHOREL")); });
-        f.window->runCommand(kCommandAbout);
+        f.window->runCommand(Command::About);
         QCOMPARE(seen.seen, 1);
     }
 };

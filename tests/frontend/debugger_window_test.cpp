@@ -68,7 +68,7 @@ struct Fixture {
         for (QDialog* dialog : window->findChildren<QDialog*>()) n += dynamic_cast<DebuggerWindow*>(dialog) != nullptr;
         return n;
     }
-    bool pauseChecked() const { return window->commandAction(kCommandPause)->isChecked(); }
+    bool pauseChecked() const { return window->commandAction(Command::Pause)->isChecked(); }
     void openWithF9() { QTest::keyClick(window->display(), Qt::Key_F9); }
 };
 
@@ -106,13 +106,13 @@ void DebuggerWindowTest::opensOnceAndRefusesEveryPauseChange() {
 
     // F9 and the command again: the same window, no second one.
     f.openWithF9();
-    f.window->runCommand(kCommandDebugger);
+    f.window->runCommand(Command::Debugger);
     QCOMPARE(f.debugger(), debugger);
     QCOMPARE(f.debuggerWindows(), 1);
 
     // The Pause key and the menu item change nothing, not even the check mark.
     QTest::keyClick(f.window->display(), Qt::Key_Pause);
-    f.window->runCommand(kCommandPause);
+    f.window->runCommand(Command::Pause);
     f.window->setPause(false);
     QVERIFY(f.window->paused());
     QVERIFY(f.pauseChecked());
@@ -133,7 +133,7 @@ void DebuggerWindowTest::closingRestoresThePauseOfTheOpening() {
     Fixture f;
     QVERIFY(f.start());
     f.window->setPause(pausedBefore);
-    f.window->runCommand(kCommandDebugger);
+    f.window->runCommand(Command::Debugger);
     QPointer<QWidget> debugger = f.window->debuggerWindow;
     DebuggerWindow* d = f.debugger();
     QVERIFY(d);
@@ -158,7 +158,7 @@ void DebuggerWindowTest::showsTheMachineInItsControls() {
     f.m().ram[0x0101] = 0x12;
     f.m().ram[0x0102] = 0x34;
     f.m().ram[0x0200] = 0x41;
-    f.window->runCommand(kCommandDebugger);
+    f.window->runCommand(Command::Debugger);
     DebuggerWindow* d = f.debugger();
     QCOMPARE(d->registerBox(915)->text(), QStringLiteral("0100"));
     QCOMPARE(d->registerBox(911)->text(), QStringLiteral("beef"));
@@ -191,7 +191,7 @@ void DebuggerWindowTest::stepsAndRunsToABreakAddress() {
     for (int i = 0; i < 8; ++i) f.m().ram[0x0300 + i] = INX;
     f.m().ram[0x0308] = BRA;
     f.m().ram[0x0309] = 0xF6;  // back to 0300
-    f.window->runCommand(kCommandDebugger);
+    f.window->runCommand(Command::Debugger);
     DebuggerWindow* d = f.debugger();
 
     // PC typed and confirmed with Enter.
@@ -237,7 +237,7 @@ void DebuggerWindowTest::stepsAndRunsToABreakAddress() {
 void DebuggerWindowTest::patchesAndLoadsABinaryFile() {
     Fixture f;
     QVERIFY(f.start());
-    f.window->runCommand(kCommandDebugger);
+    f.window->runCommand(Command::Debugger);
     DebuggerWindow* d = f.debugger();
     typeInto(d->dumpAddressBox(), QStringLiteral("0400"));
     typeInto(d->valueBox(), QStringLiteral("1ff"));
@@ -272,7 +272,7 @@ void DebuggerWindowTest::patchesAndLoadsABinaryFile() {
 void DebuggerWindowTest::doubleClickCopiesTheSelectionAfterConfirmation() {
     Fixture f;
     QVERIFY(f.start());
-    f.window->runCommand(kCommandDebugger);
+    f.window->runCommand(Command::Debugger);
     DebuggerWindow* d = f.debugger();
     QClipboard* clipboard = QGuiApplication::clipboard();
     clipboard->setText(QStringLiteral("before"));
@@ -313,7 +313,7 @@ void DebuggerWindowTest::doubleClickCopiesTheSelectionAfterConfirmation() {
 void DebuggerWindowTest::addressesAreKeptInTheSettings() {
     Fixture f;
     QVERIFY(f.start());
-    f.window->runCommand(kCommandDebugger);
+    f.window->runCommand(Command::Debugger);
     DebuggerWindow* d = f.debugger();
     typeInto(d->breakAddressBox(), QStringLiteral("12345"));
     d->button(958)->click();
@@ -323,7 +323,7 @@ void DebuggerWindowTest::addressesAreKeptInTheSettings() {
     QCOMPARE(f.emulator->settings().dumpAddress, 0xF800);
     d->close();
     QTRY_COMPARE(f.debuggerWindows(), 0);
-    f.window->runCommand(kCommandDebugger);
+    f.window->runCommand(Command::Debugger);
     QCOMPARE(f.debugger()->breakAddressBox()->text(), QStringLiteral("1234"));
     QCOMPARE(f.debugger()->dumpAddressBox()->text(), QStringLiteral("f800"));
 }

@@ -7,6 +7,8 @@
 #include "frontend/help_window.h"
 #include "machine_window_fixture.h"
 
+Q_DECLARE_METATYPE(zan::HelpTopic)
+
 namespace zan {
 
 using test::MachineWindowFixture;
@@ -20,27 +22,27 @@ class HelpWindowTest : public QObject {
 
 private slots:
     void listsEveryLineOfItsText_data() {
-        QTest::addColumn<int>("kind");
+        QTest::addColumn<HelpTopic>("kind");
         QTest::addColumn<int>("language");
         QTest::addColumn<QString>("heading");
         QTest::addColumn<QString>("caption");
-        QTest::newRow("help, French") << int(kHelpGeneral) << 0 << "Avertissement" << " ZANTHOREL - Aide";
-        QTest::newRow("help, English") << int(kHelpGeneral) << 1 << "Warning" << " ZANTHOREL - Help";
-        QTest::newRow("keys, French") << int(kHelpKeyboard) << 0 << "Touches des chiffres" << " ZANTHOREL - Aide";
-        QTest::newRow("keys, English") << int(kHelpKeyboard) << 1 << "Digit keys" << " ZANTHOREL - Help";
+        QTest::newRow("help, French") << HelpTopic::General << 0 << "Avertissement" << " ZANTHOREL - Aide";
+        QTest::newRow("help, English") << HelpTopic::General << 1 << "Warning" << " ZANTHOREL - Help";
+        QTest::newRow("keys, French") << HelpTopic::Keyboard << 0 << "Touches des chiffres" << " ZANTHOREL - Aide";
+        QTest::newRow("keys, English") << HelpTopic::Keyboard << 1 << "Digit keys" << " ZANTHOREL - Help";
     }
     void listsEveryLineOfItsText() {
-        QFETCH(int, kind);
+        QFETCH(HelpTopic, kind);
         QFETCH(int, language);
         QFETCH(QString, heading);
         QFETCH(QString, caption);
         MachineWindowFixture f(language);
         f.open();
-        f.window->runCommand(kind == kHelpKeyboard ? kCommandKeyboardHelp : kCommandHelp);
+        f.window->runCommand(kind == HelpTopic::Keyboard ? Command::KeyboardHelp : Command::Help);
         HelpWindow* window = helpOf(*f.window);
         QVERIFY(window);
         QListWidget* list = window->list();
-        const HelpTopic topic = kind == kHelpKeyboard ? HelpTopic::Keyboard : HelpTopic::General;
+        const HelpTopic topic = kind == HelpTopic::Keyboard ? HelpTopic::Keyboard : HelpTopic::General;
         const std::vector<std::string> entries = helpListEntries(helpText(topic, languageFromSetting(language)));
         QCOMPARE(list->count(), static_cast<int>(entries.size()));
         QCOMPARE(list->item(0)->text(), QStringLiteral("    "));
@@ -58,10 +60,10 @@ private slots:
     void oneAtATimeKeepingItsText() {
         MachineWindowFixture f(0);
         f.open();
-        f.window->runCommand(kCommandHelp);
+        f.window->runCommand(Command::Help);
         QPointer<QWidget> first = f.window->helpWindow;
         QVERIFY(first);
-        f.window->runCommand(kCommandKeyboardHelp);
+        f.window->runCommand(Command::KeyboardHelp);
         QCOMPARE(f.window->helpWindow.data(), first.data());
         QCOMPARE(helpOf(*f.window)->topic(), HelpTopic::General);
         QCOMPARE(windowsOfKind<HelpWindow>(*f.window), 1);
@@ -71,7 +73,7 @@ private slots:
         QCOMPARE(first->windowTitle(), QStringLiteral(" ZANTHOREL - Aide"));
         first->close();
         QTRY_VERIFY(f.window->helpWindow.isNull());
-        f.window->runCommand(kCommandKeyboardHelp);
+        f.window->runCommand(Command::KeyboardHelp);
         QCOMPARE(helpOf(*f.window)->topic(), HelpTopic::Keyboard);
         QCOMPARE(f.window->helpWindow->windowTitle(), QStringLiteral(" ZANTHOREL - Help"));
     }
@@ -125,7 +127,7 @@ private slots:
     void escapeLeavesItOpen() {
         MachineWindowFixture f;
         f.open();
-        f.window->runCommand(kCommandKeyboardHelp);
+        f.window->runCommand(Command::KeyboardHelp);
         QWidget* window = f.window->helpWindow;
         QVERIFY(QTest::qWaitForWindowExposed(window));
         QTest::keyClick(window, Qt::Key_Escape);

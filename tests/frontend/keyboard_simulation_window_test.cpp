@@ -34,10 +34,10 @@ class KeyboardSimulationWindowTest : public QObject {
     }
     void click(const char* name) { control<QAbstractButton>(name)->click(); }
     void open() {
-        f_->window->runCommand(kCommandSimulateKeyboard);
+        f_->window->runCommand(Command::SimulateKeyboard);
         QVERIFY(window());
     }
-    bool settingsEnabled() { return f_->window->commandAction(kCommandSettings)->isEnabled(); }
+    bool settingsEnabled() { return f_->window->commandAction(Command::Settings)->isEnabled(); }
     // What the key-loop firmware has read so far (X is its store pointer;
     // before the firmware's first steps it is not set).
     std::vector<std::uint8_t> received() {
@@ -69,7 +69,7 @@ private slots:
         QCOMPARE(window()->charactersPerStep(), kCharactersPerLine);
         // One at a time.
         QPointer<QWidget> first = window();
-        f_->window->runCommand(kCommandSimulateKeyboard);
+        f_->window->runCommand(Command::SimulateKeyboard);
         QCOMPARE(window(), first.data());
         // Every opening starts again with the line refresh.
         control<QRadioButton>("refreshEveryKey")->click();
@@ -87,13 +87,13 @@ private slots:
     void settingsStayShutWhileOpen() {
         open();
         test::WhenModal<SettingsDialog> settings([](SettingsDialog&) {});
-        f_->window->runCommand(kCommandSettings);
+        f_->window->runCommand(Command::Settings);
         QTest::qWait(30);
         QCOMPARE(settings.seen, 0);
         window()->close();
         QTRY_VERIFY(f_->window->simulationWindow.isNull());
         QVERIFY(settingsEnabled());
-        f_->window->runCommand(kCommandSettings);
+        f_->window->runCommand(Command::Settings);
         QCOMPARE(settings.seen, 1);
     }
 

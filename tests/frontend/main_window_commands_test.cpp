@@ -7,6 +7,8 @@
 #include "data/messages.h"
 #include "window_fixture.h"
 
+Q_DECLARE_METATYPE(zan::Command)
+
 using namespace zan;
 using namespace zan::test;
 
@@ -19,7 +21,7 @@ private slots:
     void pauseIsRefusedWhileTheDebuggerIsOpen();
     void resetCommands();
     void copyScreenTextPutsTheScreenOnTheClipboard();
-    void unknownCommandsAreIgnored();
+    void everyCommandHasANamedItemWithItsText();
     void twoNotificationsInQuickSuccessionGiveOneBox();
     void illegalOpcodeStopsAndNamesCodeAndAddress();
     void confirmationPausesMeanwhile();
@@ -27,27 +29,27 @@ private slots:
 };
 
 void MainWindowCommandsTest::windowCommandsReachTheirEntryPoints_data() {
-    QTest::addColumn<int>("command");
+    QTest::addColumn<Command>("command");
     QTest::addColumn<QString>("window");
-    QTest::newRow("9001 tape") << int(kCommandTape) << "tape";
-    QTest::newRow("9013 simulation") << int(kCommandSimulateKeyboard) << "simulation";
-    QTest::newRow("9101 settings") << int(kCommandSettings) << "settings";
-    QTest::newRow("9201 debugger") << int(kCommandDebugger) << "debugger";
-    QTest::newRow("9301 about") << int(kCommandAbout) << "about";
-    QTest::newRow("9302 help") << int(kCommandHelp) << "help";
-    QTest::newRow("9303 keyboard") << int(kCommandKeyboardHelp) << "keyboard help";
+    QTest::newRow("tape") << Command::Tape << "tape";
+    QTest::newRow("simulation") << Command::SimulateKeyboard << "simulation";
+    QTest::newRow("settings") << Command::Settings << "settings";
+    QTest::newRow("debugger") << Command::Debugger << "debugger";
+    QTest::newRow("about") << Command::About << "about";
+    QTest::newRow("help") << Command::Help << "help";
+    QTest::newRow("keyboard help") << Command::KeyboardHelp << "keyboard help";
 }
 
 void MainWindowCommandsTest::windowCommandsReachTheirEntryPoints() {
-    QFETCH(int, command);
+    QFETCH(Command, command);
     QFETCH(QString, window);
     WindowFixture f;
     QVERIFY(f.open());
     // Through the menu item, as the user chooses it.
     f.window->commandAction(command)->trigger();
     QCOMPARE(f.window->opened, std::vector<std::string>{window.toStdString()});
-    if (command == kCommandKeyboardHelp) QCOMPARE(f.window->helpKind, int(kHelpKeyboard));
-    if (command == kCommandHelp) QCOMPARE(f.window->helpKind, int(kHelpGeneral));
+    if (command == Command::KeyboardHelp) QCOMPARE(f.window->helpTopic, HelpTopic::Keyboard);
+    if (command == Command::Help) QCOMPARE(f.window->helpTopic, HelpTopic::General);
 }
 
 void MainWindowCommandsTest::pauseStopsTheMachineAndShowsTheCheckMark() {
@@ -57,7 +59,7 @@ void MainWindowCommandsTest::pauseStopsTheMachineAndShowsTheCheckMark() {
     m.ram[0x100] = 0x20;  // BRA *
     m.ram[0x101] = 0xFE;
     m.PC = 0x100;
-    QAction* pause = f.window->commandAction(kCommandPause);
+    QAction* pause = f.window->commandAction(Command::Pause);
     QVERIFY(pause->isCheckable() && !pause->isChecked());
     f.window->timerTick();
     const std::uint64_t running = m.totalCycles;
@@ -80,7 +82,7 @@ void MainWindowCommandsTest::pauseIsRefusedWhileTheDebuggerIsOpen() {
     QVERIFY(f.open());
     QWidget debugger(f.window.get(), Qt::Window);
     f.window->debuggerWindow = &debugger;
-    QAction* pause = f.window->commandAction(kCommandPause);
+    QAction* pause = f.window->commandAction(Command::Pause);
     pause->trigger();
     QVERIFY(!f.window->paused());
     QVERIFY(!pause->isChecked());
@@ -97,11 +99,11 @@ void MainWindowCommandsTest::resetCommands() {
     };
     m.ram[0x0100] = 0x5A;
     m.PC = 0x0100;
-    f.window->runCommand(kCommandResetProgram);
+    f.window->runCommand(Command::ResetProgram);
     QCOMPARE(m.PC, vector(0xFFFC));
     QCOMPARE(m.ram[0x0100], std::uint8_t(0x5A));  // a warm start keeps memory
     m.PC = 0x0100;
-    f.window->runCommand(kCommandHardReset);
+    f.window->runCommand(Command::HardReset);
     QCOMPARE(m.PC, vector(0xFFFE));
     QCOMPARE(m.ram[0x0100], std::uint8_t(0));
 }
@@ -119,18 +121,22 @@ void MainWindowCommandsTest::copyScreenTextPutsTheScreenOnTheClipboard() {
     f.window->timerTick();
     QVERIFY(f.emulator->screenText().find("HI") != std::string::npos);
     QGuiApplication::clipboard()->clear();
-    f.window->commandAction(kCommandCopyScreenText)->trigger();
+    f.window->commandAction(Command::CopyScreenText)->trigger();
     QCOMPARE(QGuiApplication::clipboard()->text(), QString::fromStdString(f.emulator->screenText()));
 }
 
-void MainWindowCommandsTest::unknownCommandsAreIgnored() {
-    WindowFixture f;
-    QVERIFY(f.open());
-    for (int number : {0, 9000, 9002, 9100, 9304, -1}) f.window->runCommand(number);
-    QVERIFY(f.window->opened.empty());
-    QVERIFY(f.boxes.empty());
-    QVERIFY(f.window->isVisible());
-    QVERIFY(!f.window->paused());
+void MainWindowCommandsTest::everyCommandHasANamedItemWithItsText() {
+    for (const int language : {0, 1}) {
+        WindowFixture f(language);
+        QVERIFY(f.open());
+        for (const CommandInfo& info : kCommands) {
+            QAction* action = f.window->findChild<QAction*>(QString::fromLatin1(info.objectName));
+            QVERIFY2(action, info.objectName);
+            QCOMPARE(f.window->commandAction(info.command), action);
+            QCOMPARE(action->text(), f.window->text(info.message));
+            QVERIFY(action->text().trimmed().size() > 1);
+        }
+    }
 }
 
 void MainWindowCommandsTest::twoNotificationsInQuickSuccessionGiveOneBox() {
@@ -163,7 +169,7 @@ void MainWindowCommandsTest::illegalOpcodeStopsAndNamesCodeAndAddress() {
     m.PC = 0x1234;
     f.window->timerTick();
     QVERIFY(f.window->paused());
-    QVERIFY(f.window->commandAction(kCommandPause)->isChecked());
+    QVERIFY(f.window->commandAction(Command::Pause)->isChecked());
     QTRY_COMPARE(f.boxes.size(), std::size_t(1));
     QCOMPARE(f.boxes[0].text, QStringLiteral("Illegal 6800 operation code\nCode=02\nPC=1234\n\n"
                                              "In case of repetitive warning,\nreset emulated computer or modify\n"

@@ -96,7 +96,7 @@ void MainWindowFilesTest::screenshotThroughTheDialog() {
     QVERIFY(f.open());
     // Cancelled: nothing written, nothing shown.
     f.chosenFile.reset();
-    f.window->runCommand(kCommandScreenshot);
+    f.window->runCommand(Command::Screenshot);
     QCOMPARE(f.fileRequests.size(), std::size_t(1));
     const FileSelectionRequest& asked = f.fileRequests[0];
     QCOMPARE(asked.mode, FileSelectionMode::Screenshot);
@@ -107,7 +107,7 @@ void MainWindowFilesTest::screenshotThroughTheDialog() {
 
     const QString chosen = QString::fromStdString(f.path("mine.bmp"));
     f.chosenFile = chosen;
-    f.window->runCommand(kCommandScreenshot);
+    f.window->runCommand(Command::Screenshot);
     QCOMPARE(std::filesystem::file_size(chosen.toStdString()), kScreenshotFileSize);
     QCOMPARE(f.boxes.size(), std::size_t(1));
     QCOMPARE(f.boxes[0].caption, QStringLiteral("New screenshot saved"));
@@ -121,7 +121,7 @@ void MainWindowFilesTest::screenshotThatCannotBeWrittenSaysSo() {
     QVERIFY(f.open());
     const QString chosen = QString::fromStdString(f.path("no such folder/shot.bmp"));
     f.chosenFile = chosen;
-    f.window->runCommand(kCommandScreenshot);
+    f.window->runCommand(Command::Screenshot);
     QCOMPARE(f.boxes.size(), std::size_t(1));
     QCOMPARE(f.boxes[0].caption, QStringLiteral("Screenshot error"));
     QCOMPARE(f.boxes[0].text, QStringLiteral("Screenshot file cannot be written\n") + chosen +

@@ -132,21 +132,21 @@ void MainWindowStartupTest::titleAndMenuTexts() {
     const QList<QAction*> bar = f.window->menuBar()->actions();
     QCOMPARE(bar.size(), 4);
     QVERIFY(bar[0]->menu() && !bar[1]->menu() && !bar[2]->menu() && bar[3]->menu());
-    QCOMPARE(bar[1], f.window->commandAction(kCommandSettings));
-    QCOMPARE(bar[2], f.window->commandAction(kCommandDebugger));
+    QCOMPARE(bar[1], f.window->commandAction(Command::Settings));
+    QCOMPARE(bar[2], f.window->commandAction(Command::Debugger));
 }
 
 void MainWindowStartupTest::languageChangeRewritesTextsInPlace() {
     WindowFixture f(0);
     QVERIFY(f.open());
-    QAction* pause = f.window->commandAction(kCommandPause);
+    QAction* pause = f.window->commandAction(Command::Pause);
     f.window->setPause(true);
     f.emulator->settings().language = 1;
     f.window->applyLanguage();
     QCOMPARE(f.window->windowTitle(), " ZANTHOREL " + f.window->versionText() + " - Proteus III emulator");
     QCOMPARE(pause->text(), QStringLiteral("Processor pause        Pause"));
     // Only the text changed: the same item, still checked.
-    QCOMPARE(f.window->commandAction(kCommandPause), pause);
+    QCOMPARE(f.window->commandAction(Command::Pause), pause);
     QVERIFY(pause->isChecked());
 }
 
@@ -174,7 +174,7 @@ void MainWindowStartupTest::shutDownWritesTheSettingsFile() {
     f.window->setPause(true);
     f.window->setFullScreen(true);
     f.emulator->settings().clockRateKHz = 2345;
-    f.window->runCommand(kCommandExit);
+    f.window->runCommand(Command::Exit);
     QVERIFY(f.window->isVisible());  // Exit posts the close request
     QTRY_VERIFY(!f.window->isVisible());
     SettingsRecord read;

@@ -323,7 +323,7 @@ private slots:
             clock->setText(QStringLiteral("500"));
             d.findChild<QPushButton*>(QStringLiteral("ok"))->click();
         });
-        f_->window->runCommand(kCommandSettings);
+        f_->window->runCommand(Command::Settings);
         QCOMPARE(work.seen, 1);
         QCOMPARE(settings().clockRateKHz, 500);
         // The machine runs at the new rate from the next tick.

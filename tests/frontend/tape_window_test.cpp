@@ -41,7 +41,7 @@ class TapeWindowTest : public QObject {
         return lines;
     }
     void open() {
-        f_->window->runCommand(kCommandTape);
+        f_->window->runCommand(Command::Tape);
         QVERIFY(window());
     }
     void load(const std::string& path) {
@@ -78,7 +78,7 @@ private slots:
         QVERIFY(control<QCheckBox>("protection")->isChecked());
         // One at a time.
         QPointer<QWidget> first = window();
-        f_->window->runCommand(kCommandTape);
+        f_->window->runCommand(Command::Tape);
         QCOMPARE(window(), first.data());
         QCOMPARE(windowsOfKind<TapeWindow>(*f_->window), 1);
         window()->close();

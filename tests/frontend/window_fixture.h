@@ -25,9 +25,9 @@ public:
         opened.push_back(firstStart ? "about first start" : "about");
         if (onAboutBox) onAboutBox();
     }
-    void openHelpWindow(int kind) override {
-        MainWindow::openHelpWindow(kind);
-        opened.push_back(kind == kHelpKeyboard ? "keyboard help" : "help");
+    void openHelpWindow(HelpTopic topic) override {
+        MainWindow::openHelpWindow(topic);
+        opened.push_back(topic == HelpTopic::Keyboard ? "keyboard help" : "help");
     }
     void openTapeWindow() override { opened.push_back("tape"); }
     void openKeyboardSimulationWindow() override { opened.push_back("simulation"); }

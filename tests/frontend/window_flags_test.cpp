@@ -5,6 +5,8 @@
 #include "frontend/message_box.h"
 #include "machine_window_fixture.h"
 
+Q_DECLARE_METATYPE(zan::Command)
+
 namespace zan {
 
 using test::MachineWindowFixture;
@@ -31,21 +33,21 @@ class WindowFlagsTest : public QObject {
 
 private slots:
     void dialogsHaveOnlyACloseButton_data() {
-        QTest::addColumn<int>("command");
+        QTest::addColumn<Command>("command");
         QTest::addColumn<int>("language");
-        QTest::newRow("settings") << int(kCommandSettings) << 1;
-        QTest::newRow("about") << int(kCommandAbout) << 1;
-        QTest::newRow("tape unit, French") << int(kCommandTape) << 0;
-        QTest::newRow("tape unit, English") << int(kCommandTape) << 1;
-        QTest::newRow("keyboard simulation, French") << int(kCommandSimulateKeyboard) << 0;
-        QTest::newRow("debugger") << int(kCommandDebugger) << 1;
+        QTest::newRow("settings") << Command::Settings << 1;
+        QTest::newRow("about") << Command::About << 1;
+        QTest::newRow("tape unit, French") << Command::Tape << 0;
+        QTest::newRow("tape unit, English") << Command::Tape << 1;
+        QTest::newRow("keyboard simulation, French") << Command::SimulateKeyboard << 0;
+        QTest::newRow("debugger") << Command::Debugger << 1;
     }
     void dialogsHaveOnlyACloseButton() {
-        QFETCH(int, command);
+        QFETCH(Command, command);
         QFETCH(int, language);
         MachineWindowFixture f(language);
         f.open();
-        const bool modal = command == kCommandSettings || command == kCommandAbout;
+        const bool modal = command == Command::Settings || command == Command::About;
         if (modal) {
             WhenModal<QDialog> check([](QDialog& dialog) { checkFixedDialog(dialog); });
             f.window->runCommand(command);
@@ -53,8 +55,8 @@ private slots:
             return;
         }
         f.window->runCommand(command);
-        QWidget* tool = command == kCommandTape               ? f.window->tapeWindow.data()
-                        : command == kCommandSimulateKeyboard ? f.window->simulationWindow.data()
+        QWidget* tool = command == Command::Tape               ? f.window->tapeWindow.data()
+                        : command == Command::SimulateKeyboard ? f.window->simulationWindow.data()
                                                               : f.window->debuggerWindow.data();
         QVERIFY(tool);
         checkFixedDialog(*tool);
@@ -75,7 +77,7 @@ private slots:
     void theHelpWindowMayBeResized() {
         MachineWindowFixture f;
         f.open();
-        f.window->runCommand(kCommandHelp);
+        f.window->runCommand(Command::Help);
         QWidget* help = f.window->helpWindow.data();
         QVERIFY(help);
         QCOMPARE(help->windowType(), Qt::Window);
