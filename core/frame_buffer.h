@@ -1,18 +1,63 @@
 #pragma once
+#include <algorithm>
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
 namespace zan {
 
-// The machine's screen as pixels: 560 x 216, 0x00RRGGBB, top row first.
+// The machine's screen as pixels: 560 x 216, 0x00RRGGBB, top line first.
 // Owned by the application; drawn only by the video terminal.
+//
+// The lines are stored through a line table, so that a scroll reorders
+// lines instead of moving their pixels: read the screen with line(y) or
+// at(x, y), never by position in `pixels`. Every change stamps the lines it
+// touches with a new revision, so a reader that keeps the revision it last
+// showed copies and redraws only the lines changed since.
 struct FrameBuffer {
     static constexpr int kWidth = 560;
     static constexpr int kHeight = 216;
+    // The storage of the 216 lines, in the order of the line table.
     std::vector<std::uint32_t> pixels = std::vector<std::uint32_t>(kWidth * kHeight, 0);
 
-    std::uint32_t& at(int x, int y) { return pixels[static_cast<std::size_t>(y) * kWidth + x]; }
-    std::uint32_t at(int x, int y) const { return pixels[static_cast<std::size_t>(y) * kWidth + x]; }
+    const std::uint32_t* line(int y) const { return pixels.data() + offset(y); }
+    // For writing: the line counts as changed.
+    std::uint32_t* line(int y) {
+        touch(y);
+        return pixels.data() + offset(y);
+    }
+    std::uint32_t& at(int x, int y) { return line(y)[x]; }
+    std::uint32_t at(int x, int y) const { return line(y)[x]; }
+
+    // Lines first to last move up by n within that band: line first + n
+    // becomes line first and the n lines at its top come round to its bottom.
+    void rotateLinesUp(int first, int last, int n) {
+        std::rotate(storage_.begin() + first, storage_.begin() + first + n, storage_.begin() + last + 1);
+        for (int y = first; y <= last; ++y) touch(y);
+    }
+    void copyLine(int from, int to) { std::copy_n(line(from), kWidth, line(to)); }
+    void fillLines(int first, int last, std::uint32_t colour) {
+        for (int y = first; y <= last; ++y) std::fill_n(line(y), kWidth, colour);
+    }
+
+    // The revision of the last change, and of the last change of line y;
+    // both 0 before any change.
+    std::uint64_t revision() const { return revision_; }
+    std::uint64_t lineRevision(int y) const { return lineRevision_[static_cast<std::size_t>(y)]; }
+
+private:
+    static std::array<std::uint8_t, kHeight> identity() {
+        std::array<std::uint8_t, kHeight> lines{};
+        for (int y = 0; y < kHeight; ++y) lines[static_cast<std::size_t>(y)] = static_cast<std::uint8_t>(y);
+        return lines;
+    }
+    std::size_t offset(int y) const { return std::size_t{storage_[static_cast<std::size_t>(y)]} * kWidth; }
+    void touch(int y) { lineRevision_[static_cast<std::size_t>(y)] = ++revision_; }
+
+    std::array<std::uint8_t, kHeight> storage_ = identity();  // storage line of each screen line
+    std::array<std::uint64_t, kHeight> lineRevision_{};
+    std::uint64_t revision_ = 0;
 };
 
 }  // namespace zan

@@ -1,7 +1,9 @@
 #include "devices/video_terminal.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstddef>
+#include <cstring>
 
 #include "core/firmware_addresses.h"
 #include "data/character_generator.h"
@@ -13,6 +15,11 @@ namespace {
 constexpr int kWidth = FrameBuffer::kWidth;
 constexpr int kHeight = FrameBuffer::kHeight;
 
+// Scrolling moves the band of lines from 12 to the bottom by one cell row.
+constexpr int kBandTop = 12;
+constexpr int kBandBottom = 203;  // the last line a scroll up refills
+constexpr int kRowLines = kCellHeight;
+
 // Someone may have resized the storage; then there is nothing safe to draw.
 bool intact(const FrameBuffer& frame) {
     return frame.pixels.size() == static_cast<std::size_t>(kWidth) * kHeight;
@@ -23,17 +30,111 @@ bool onScreen(int position) { return position >= 0 && position < kScreenCells; }
 int cellLeft(int position) { return kTextLeft + kCellWidth * (position % kScreenColumns); }
 int cellTop(int position) { return kTextTop + kCellHeight * (position / kScreenColumns); }
 
-std::uint32_t* line(FrameBuffer& frame, int y) {
-    return frame.pixels.data() + static_cast<std::size_t>(y) * kWidth;
+// The cells of the 128 glyphs, expanded once.
+const std::array<CellImage, kGlyphCount>& glyphCells() {
+    static const std::array<CellImage, kGlyphCount> cells = [] {
+        std::array<CellImage, kGlyphCount> all{};
+        const CharacterGenerator& bytes = characterGenerator();
+        for (int g = 0; g < kGlyphCount; ++g)
+            for (int r = 0; r < kCellHeight; ++r) {
+                const std::uint8_t row = bytes[static_cast<std::size_t>(g * kGlyphRows + (r < 8 ? r : 0))];
+                for (int x = 0; x < kCellWidth; ++x)
+                    all[static_cast<std::size_t>(g)][r][x] = static_cast<std::uint8_t>((row >> x) & 1);
+            }
+        return all;
+    }();
+    return cells;
 }
 
-// Copies pixel line `from` onto line `to`, all 560 pixels.
-void copyLine(FrameBuffer& frame, int from, int to) {
-    std::copy_n(line(frame, from), kWidth, line(frame, to));
+// Whether glyph g leaves cell rows 10 and 11 blank (its byte 0 is zero), so
+// that a scroll which cuts them off or brings blank lines under them leaves
+// the same picture.
+bool blankFoot(int glyph) {
+    return glyph >= 0 && glyph < kGlyphCount && glyphCells()[static_cast<std::size_t>(glyph)][10] == kBlankCell[0];
 }
 
-void fillLines(FrameBuffer& frame, int first, int last) {
-    std::fill(line(frame, first), line(frame, last) + kWidth, kBackgroundColour);
+using RowPixels = std::array<std::uint32_t, kCellWidth>;
+
+// The pixels of a cell row for each of the 256 patterns of its 8 columns
+// (bit x = column x).
+constexpr std::array<RowPixels, 256> kRowPixels = [] {
+    std::array<RowPixels, 256> rows{};
+    for (int bits = 0; bits < 256; ++bits)
+        for (int x = 0; x < kCellWidth; ++x)
+            rows[static_cast<std::size_t>(bits)][static_cast<std::size_t>(x)] =
+                (bits >> x) & 1 ? kForegroundColour : kBackgroundColour;
+    return rows;
+}();
+
+// The pattern of one row of a CellImage: bit x set when column x is not 0.
+std::uint8_t rowBits(const std::array<std::uint8_t, kCellWidth>& row) {
+    if constexpr (std::endian::native == std::endian::little) {
+        std::uint64_t v;
+        std::memcpy(&v, row.data(), sizeof v);
+        // Each byte to 0 or 1, then the eight of them gathered into the top
+        // byte by one multiplication (no two partial products meet).
+        constexpr std::uint64_t kLow7 = 0x7F7F7F7F7F7F7F7Full;
+        v = (((v & kLow7) + kLow7) | v) >> 7 & 0x0101010101010101ull;
+        return static_cast<std::uint8_t>((v * 0x0102040810204080ull) >> 56);
+    } else {
+        std::uint8_t bits = 0;
+        for (int x = 0; x < kCellWidth; ++x)
+            if (row[static_cast<std::size_t>(x)]) bits = static_cast<std::uint8_t>(bits | 1u << x);
+        return bits;
+    }
+}
+
+// A blank cell with the underline: the cursor in its shown phase.
+constexpr CellImage kCursorImage = [] {
+    CellImage image{};
+    for (int x = 0; x < kUnderlineWidth; ++x) image[kUnderlineRow][x] = 1;
+    return image;
+}();
+
+// readCell, also telling whether every pixel held one of the two colours,
+// so that drawing the image back would change nothing.
+bool readCellExactly(const FrameBuffer& frame, int position, CellImage& image) {
+    image = kBlankCell;
+    if (!onScreen(position) || !intact(frame)) return false;
+    const int x0 = cellLeft(position);
+    const int y0 = cellTop(position);
+    bool exact = true;
+    for (int r = 0; r < kCellHeight; ++r) {
+        const std::uint32_t* pixel = frame.line(y0 + r) + x0;
+        // Most rows are blank: that is one comparison.
+        if (std::memcmp(pixel, kRowPixels[0].data(), sizeof(RowPixels)) == 0) continue;
+        for (int x = 0; x < kCellWidth; ++x) {
+            const bool lit = pixel[x] != kBackgroundColour;
+            image[r][x] = lit ? 1 : 0;
+            exact = exact && (!lit || pixel[x] == kForegroundColour);
+        }
+    }
+    return exact;
+}
+
+// Draws savedCell back on the cursor's cell unless it shows exactly that.
+void restoreCursorCell(VideoTerminal& terminal, FrameBuffer& frame) {
+    if (terminal.shows != CursorCellShows::Content) drawCell(frame, terminal.savedCell, terminal.cursorCell);
+    terminal.shows = CursorCellShows::Content;
+}
+
+// savedCell := what the cursor's cell shows, from the glyph it is known to
+// show or else from its pixels.
+void pickUpCursorCell(VideoTerminal& terminal, const FrameBuffer& frame) {
+    const int cell = terminal.cursorCell;
+    const std::uint8_t glyph = onScreen(cell) ? terminal.cellGlyphs[static_cast<std::size_t>(cell)] : kUnknownGlyph;
+    if (glyph != kUnknownGlyph && intact(frame)) {
+        terminal.savedCell = glyphCells()[glyph];
+        terminal.shows = CursorCellShows::Content;
+        return;
+    }
+    terminal.shows = readCellExactly(frame, cell, terminal.savedCell) ? CursorCellShows::Content
+                                                                     : CursorCellShows::Unknown;
+}
+
+// Rows of cellGlyphs.
+std::uint8_t* glyphRow(VideoTerminal& terminal, int row) {
+    return terminal.cellGlyphs.data() + static_cast<std::size_t>(row) * kScreenColumns;
 }
 
 }  // namespace
@@ -49,14 +150,8 @@ int glyphForCode(std::uint8_t code) {
 }
 
 CellImage glyphImage(int glyph) {
-    CellImage image{};
-    if (glyph < 0 || glyph >= kGlyphCount) return image;
-    const CharacterGenerator& bytes = characterGenerator();
-    for (int r = 0; r < kCellHeight; ++r) {
-        const std::uint8_t row = bytes[static_cast<std::size_t>(glyph * kGlyphRows + (r < 8 ? r : 0))];
-        for (int x = 0; x < kCellWidth; ++x) image[r][x] = (row >> x) & 1;
-    }
-    return image;
+    if (glyph < 0 || glyph >= kGlyphCount) return kBlankCell;
+    return glyphCells()[static_cast<std::size_t>(glyph)];
 }
 
 CellImage expandGlyph(std::uint8_t code) { return glyphImage(glyphForCode(code)); }
@@ -66,39 +161,32 @@ void drawCell(FrameBuffer& frame, const CellImage& image, int position) {
     const int x0 = cellLeft(position);
     const int y0 = cellTop(position);
     for (int r = 0; r < kCellHeight; ++r)
-        for (int x = 0; x < kCellWidth; ++x)
-            frame.at(x0 + x, y0 + r) = image[r][x] ? kForegroundColour : kBackgroundColour;
+        std::memcpy(frame.line(y0 + r) + x0, kRowPixels[rowBits(image[r])].data(), sizeof(RowPixels));
 }
 
 CellImage readCell(const FrameBuffer& frame, int position) {
-    CellImage image{};
-    if (!onScreen(position) || !intact(frame)) return image;
-    const int x0 = cellLeft(position);
-    const int y0 = cellTop(position);
-    for (int r = 0; r < kCellHeight; ++r)
-        for (int x = 0; x < kCellWidth; ++x)
-            image[r][x] = frame.at(x0 + x, y0 + r) != kBackgroundColour ? 1 : 0;
+    CellImage image;
+    readCellExactly(frame, position, image);
     return image;
 }
 
 void drawUnderline(FrameBuffer& frame, int position) {
     if (!onScreen(position) || !intact(frame)) return;
-    const int x0 = cellLeft(position);
-    const int y = cellTop(position) + kUnderlineRow;
-    for (int x = 0; x < kUnderlineWidth; ++x) frame.at(x0 + x, y) = kForegroundColour;
+    std::uint32_t* pixel = frame.line(cellTop(position) + kUnderlineRow) + cellLeft(position);
+    std::fill_n(pixel, kUnderlineWidth, kForegroundColour);
 }
 
 void refreshCursor(VideoTerminal& terminal, FrameBuffer& frame) {
     if (terminal.cursorCell != terminal.cursorPosition) {
-        drawCell(frame, terminal.savedCell, terminal.cursorCell);
+        restoreCursorCell(terminal, frame);
         terminal.cursorCell = terminal.cursorPosition;
-        terminal.savedCell = readCell(frame, terminal.cursorCell);
+        pickUpCursorCell(terminal, frame);
     }
     if (terminal.blinkPhase == 1) {
-        drawCell(frame, terminal.savedCell, terminal.cursorCell);
-    } else {
-        drawCell(frame, kBlankCell, terminal.cursorCell);
-        drawUnderline(frame, terminal.cursorCell);
+        restoreCursorCell(terminal, frame);
+    } else if (terminal.shows != CursorCellShows::Cursor) {
+        drawCell(frame, kCursorImage, terminal.cursorCell);
+        terminal.shows = CursorCellShows::Cursor;
     }
 }
 
@@ -108,44 +196,78 @@ void toggleCursorBlink(VideoTerminal& terminal, FrameBuffer& frame) {
 }
 
 // The band moved starts at line 12, two lines above the text area, so row 0's
-// cell rows 10 and 11 end up in the top margin and row 15's stay behind.
+// cell rows 10 and 11 end up in the top margin and row 15's stay behind: the
+// band's lines turn round by one row, and its last row keeps its lines.
+// Rows 1 to 15 become rows 0 to 14 whole; the new row 15 is the bottom
+// margin's lines over what the old row 15 had in its rows 10 and 11.
 void scrollUp(VideoTerminal& terminal, FrameBuffer& frame) {
-    drawCell(frame, terminal.savedCell, terminal.cursorCell);
-    if (intact(frame))
-        for (int y = 12; y <= 203; ++y) copyLine(frame, y + 12, y);
+    restoreCursorCell(terminal, frame);
+    if (intact(frame)) {
+        frame.rotateLinesUp(kBandTop, kHeight - 1, kRowLines);
+        for (int y = kBandBottom + 1; y < kHeight; ++y) frame.copyLine(y - kRowLines, y);
+    }
+    std::uint8_t* last = glyphRow(terminal, kScreenRows - 1);
+    std::uint8_t foot[kScreenColumns];
+    for (int c = 0; c < kScreenColumns; ++c)
+        foot[c] = terminal.bottomMarginBlank && blankFoot(last[c]) ? kBlankGlyph : kUnknownGlyph;
+    std::memmove(glyphRow(terminal, 0), glyphRow(terminal, 1), static_cast<std::size_t>(kScreenCells - kScreenColumns));
+    std::memcpy(last, foot, sizeof foot);
     terminal.savedCell = kBlankCell;
+    terminal.shows = CursorCellShows::Unknown;
+    if (onScreen(terminal.cursorCell)) terminal.cellGlyphs[static_cast<std::size_t>(terminal.cursorCell)] = kBlankGlyph;
 }
 
 // Rows move down one and the old bottom row comes round to the top, through
-// the twelve lines below the text area.
+// the twelve lines below the text area, which end up blank. Rows 0 to 13
+// become rows 1 to 14 whole; the new row 15 is the old row 14 without its
+// rows 10 and 11, the new row 0 the old row 15 over two lines of the margin.
 void scrollDown(VideoTerminal& terminal, FrameBuffer& frame) {
-    drawCell(frame, terminal.savedCell, terminal.cursorCell);
+    restoreCursorCell(terminal, frame);
     if (intact(frame)) {
-        for (int y = 215; y >= 24; --y) copyLine(frame, y - 12, y);
-        for (int y = 23; y >= 12; --y) copyLine(frame, y + 192, y);
-        fillLines(frame, 204, 215);
+        frame.rotateLinesUp(kBandTop, kBandBottom, kBandBottom + 1 - kBandTop - kRowLines);
+        frame.fillLines(kBandBottom + 1, kHeight - 1, kBackgroundColour);
+        terminal.bottomMarginBlank = true;
     }
-    terminal.savedCell = readCell(frame, terminal.cursorCell);
+    std::memmove(glyphRow(terminal, 1), glyphRow(terminal, 0), static_cast<std::size_t>(kScreenCells - kScreenColumns));
+    std::uint8_t* last = glyphRow(terminal, kScreenRows - 1);
+    for (int c = 0; c < kScreenColumns; ++c)
+        if (!blankFoot(last[c])) last[c] = kUnknownGlyph;
+    std::memset(glyphRow(terminal, 0), kUnknownGlyph, kScreenColumns);
+    pickUpCursorCell(terminal, frame);
 }
 
 void clearRow(VideoTerminal& terminal, FrameBuffer& frame) {
     terminal.savedCell = kBlankCell;
     if (!onScreen(terminal.cursorCell)) return;
-    const int first = terminal.cursorCell / kScreenColumns * kScreenColumns;
-    for (int p = first; p < first + kScreenColumns; ++p) drawCell(frame, kBlankCell, p);
+    const int row = terminal.cursorCell / kScreenColumns;
+    for (int p = row * kScreenColumns; p < (row + 1) * kScreenColumns; ++p) drawCell(frame, kBlankCell, p);
+    std::memset(glyphRow(terminal, row), kBlankGlyph, kScreenColumns);
+    terminal.shows = CursorCellShows::Content;
 }
 
-void clearScreen(VideoTerminal& terminal, FrameBuffer& frame, MachineHost& host) {
+namespace {
+
+// The whole frame to background: every cell blank.
+void clearFrame(VideoTerminal& terminal, FrameBuffer& frame) {
     terminal.savedCell = kBlankCell;
-    if (intact(frame)) fillLines(frame, 0, kHeight - 1);
+    if (!intact(frame)) return;
+    frame.fillLines(0, kHeight - 1, kBackgroundColour);
+    terminal.cellGlyphs.fill(kBlankGlyph);
+    terminal.bottomMarginBlank = true;
+    terminal.shows = CursorCellShows::Content;
+}
+
+}  // namespace
+
+void clearScreen(VideoTerminal& terminal, FrameBuffer& frame, MachineHost& host) {
+    clearFrame(terminal, frame);
     host.presentFrame();
 }
 
 void resetTerminal(VideoTerminal& terminal, FrameBuffer& frame) {
     terminal.cursorPosition = 0;
     terminal.cursorCell = 0;
-    if (intact(frame)) fillLines(frame, 0, kHeight - 1);
-    terminal.savedCell = kBlankCell;
+    clearFrame(terminal, frame);
 }
 
 namespace {
@@ -194,8 +316,12 @@ void outputCharacter(VideoTerminal& terminal, FrameBuffer& frame, MachineHost& h
     const FirmwareAddresses* firmware = firmwareAddresses(basic);
     if (code == 0x7F || (code == 0xFF && firmware && firmware->dropsFF)) return;
 
-    terminal.savedCell = expandGlyph(code);
+    const int glyph = glyphForCode(code);
+    terminal.savedCell = glyphCells()[static_cast<std::size_t>(glyph)];
     drawCell(frame, terminal.savedCell, terminal.cursorCell);
+    terminal.shows = CursorCellShows::Content;
+    if (onScreen(terminal.cursorCell))
+        terminal.cellGlyphs[static_cast<std::size_t>(terminal.cursorCell)] = static_cast<std::uint8_t>(glyph);
     ++terminal.cursorPosition;
     if (terminal.cursorPosition >= kScreenCells) {
         scrollUp(terminal, frame);

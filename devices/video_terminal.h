@@ -24,13 +24,42 @@ inline constexpr int kUnderlineWidth = 7;
 using CellImage = std::array<std::array<std::uint8_t, kCellWidth>, kCellHeight>;
 inline constexpr CellImage kBlankCell{};
 
-// The terminal keeps no text: the frame buffer is the only copy of the
-// screen. What it does keep is where the cursor is and what it hides.
+// What the pixels of the cursor's cell show at the moment.
+enum class CursorCellShows : std::uint8_t {
+    Unknown,  // anything: the next refresh draws the cell
+    Content,  // exactly savedCell, as drawCell draws it
+    Cursor,   // the cursor image: a blank cell with the underline
+};
+
+inline constexpr int kBlankGlyph = 0x20;        // the space: a blank cell
+inline constexpr std::uint8_t kUnknownGlyph = 0xFF;  // a cell whose picture is not known
+
+using CellGlyphs = std::array<std::uint8_t, kScreenCells>;
+inline constexpr CellGlyphs kUnknownCells = [] {
+    CellGlyphs cells{};
+    cells.fill(kUnknownGlyph);
+    return cells;
+}();
+
+// The frame buffer is the only copy of the screen's pictures: what a cell
+// shows is read from its pixels (screen_text.h reads text that way). The
+// terminal keeps where the cursor is and what it hides, what the cursor's
+// cell shows, so the cursor is drawn only when it blinks or moves, and which
+// glyph each cell is known to show, so the cursor picks up its new cell
+// without reading pixels. A character then costs two cells drawn: the
+// character and the cursor.
 struct VideoTerminal {
     int cursorPosition = 0;  // the cell where the next character goes
     int cursorCell = 0;      // the cell the cursor image is drawn on
     CellImage savedCell{};   // the true content of cursorCell
     int blinkPhase = 0;      // 0 cursor shown, 1 hidden
+    CursorCellShows shows = CursorCellShows::Unknown;
+    // Per cell: the glyph whose picture, drawn by drawCell, the cell holds,
+    // or kUnknownGlyph. For the cursor's cell it tells what savedCell is.
+    CellGlyphs cellGlyphs = kUnknownCells;
+    // Whether the ten lines under the text area are background: they are
+    // from the first clear on (until then the frame is black).
+    bool bottomMarginBlank = false;
 };
 
 // Glyph number (0 to 127) that a printable code shows.

@@ -2,26 +2,60 @@
 
 #include <QKeyEvent>
 #include <QPainter>
+#include <algorithm>
+#include <cstring>
 
 namespace zan {
 
 namespace {
 
-// The frame buffer's pixels are 0x00RRGGBB words, one row after the other:
-// exactly the memory of an RGB32 image, which ignores the top byte.
-QImage wrapFrame(const FrameBuffer& frame) {
-    if (frame.pixels.size() != static_cast<std::size_t>(FrameBuffer::kWidth) * FrameBuffer::kHeight) return {};
-    return QImage(reinterpret_cast<const uchar*>(frame.pixels.data()), FrameBuffer::kWidth, FrameBuffer::kHeight,
-                  FrameBuffer::kWidth * 4, QImage::Format_RGB32);
+bool intact(const FrameBuffer& frame) {
+    return frame.pixels.size() == static_cast<std::size_t>(FrameBuffer::kWidth) * FrameBuffer::kHeight;
+}
+
+// The frame buffer's pixels are 0x00RRGGBB words: the memory of an RGB32
+// image line, which ignores the top byte.
+void copyLine(const FrameBuffer& frame, int y, QImage& image) {
+    std::memcpy(image.scanLine(y), frame.line(y), FrameBuffer::kWidth * sizeof(std::uint32_t));
 }
 
 }  // namespace
 
-DisplayWidget::DisplayWidget(const FrameBuffer& frame, QWidget* parent) : QWidget(parent), image_(wrapFrame(frame)) {
+DisplayWidget::DisplayWidget(const FrameBuffer& frame, QWidget* parent) : QWidget(parent), frame_(frame) {
+    if (intact(frame)) {
+        image_ = QImage(FrameBuffer::kWidth, FrameBuffer::kHeight, QImage::Format_RGB32);
+        if (!image_.isNull())
+            for (int y = 0; y < FrameBuffer::kHeight; ++y) copyLine(frame, y, image_);
+    }
+    copied_ = presented_ = frame.revision();
     setFocusPolicy(Qt::StrongFocus);
     // Every pixel is painted each time: nothing to clear first.
     setAttribute(Qt::WA_OpaquePaintEvent);
     setMinimumSize(1, 1);
+}
+
+void DisplayWidget::present() {
+    int first = FrameBuffer::kHeight, last = -1;
+    for (int y = 0; y < FrameBuffer::kHeight; ++y) {
+        if (frame_.lineRevision(y) > presented_) {
+            first = std::min(first, y);
+            last = y;
+        }
+    }
+    presented_ = frame_.revision();
+    if (last < 0) return;
+    // The band of the widget those lines are stretched over, with a pixel
+    // to spare on each side for the rounding of the stretch.
+    const int top = first * height() / FrameBuffer::kHeight - 1;
+    const int bottom = ((last + 1) * height() + FrameBuffer::kHeight - 1) / FrameBuffer::kHeight + 1;
+    update(QRect(0, top, width(), bottom - top));
+}
+
+void DisplayWidget::copyChangedLines() {
+    if (image_.isNull() || !intact(frame_)) return;
+    for (int y = 0; y < FrameBuffer::kHeight; ++y)
+        if (frame_.lineRevision(y) > copied_) copyLine(frame_, y, image_);
+    copied_ = frame_.revision();
 }
 
 void DisplayWidget::paintEvent(QPaintEvent*) {
@@ -31,6 +65,9 @@ void DisplayWidget::paintEvent(QPaintEvent*) {
         painter.fillRect(rect(), Qt::black);
         return;
     }
+    copyChangedLines();
+    // Drawn whole and clipped to the band being repainted, so every pixel
+    // lands where a full repaint puts it.
     painter.drawImage(rect(), image_);
 }
 

@@ -3,6 +3,7 @@
 // screen, stretched to fill it exactly with crisp pixels.
 #include <QImage>
 #include <QWidget>
+#include <cstdint>
 #include <functional>
 
 #include "core/frame_buffer.h"
@@ -13,16 +14,18 @@ namespace zan {
 
 class DisplayWidget : public QWidget {
 public:
-    // The widget reads the frame buffer's memory in place; the buffer must
-    // outlive it and keep its size.
+    // The widget shows the frame buffer's lines from a copy of its own; the
+    // buffer must outlive it and keep its size.
     DisplayWidget(const FrameBuffer& frame, QWidget* parent);
 
-    // False when the frame buffer's memory could not be wrapped as an image.
+    // False when the frame buffer is not the machine's 560 x 216 pixels or
+    // its copy could not be made.
     bool ready() const { return !image_.isNull(); }
 
-    // Schedules one repaint; requests made before it happens are merged, and
-    // the window system's input is handled before the picture is drawn.
-    void present() { update(); }
+    // Schedules a repaint of the lines changed since the last present, and
+    // none when nothing changed; requests made before it happens are merged,
+    // and the window system's input is handled before the picture is drawn.
+    void present();
 
     // Key events, given to the window that owns the machine.
     std::function<void(QKeyEvent*)> keyPressed;
@@ -38,7 +41,13 @@ protected:
     bool focusNextPrevChild(bool) override { return false; }
 
 private:
-    QImage image_;
+    // Brings the copy up to date with the lines changed since the last copy.
+    void copyChangedLines();
+
+    const FrameBuffer& frame_;
+    QImage image_;                  // the frame, line after line
+    std::uint64_t copied_ = 0;      // the frame's revision that image_ holds
+    std::uint64_t presented_ = 0;   // the frame's revision at the last present
 };
 
 }  // namespace zan

@@ -20,6 +20,7 @@
 
 #include "core/machine.h"
 #include "devices/keyboard_simulation.h"
+#include "devices/video_terminal.h"
 #include "emulator/emulator.h"
 
 namespace {
@@ -132,6 +133,20 @@ BENCHMARK(BM_IdleTickAt1000kHz)->Unit(benchmark::kMicrosecond);
 
 void BM_IdleTickAt9999kHz(benchmark::State& state) { idleAt(state, 9999); }
 BENCHMARK(BM_IdleTickAt9999kHz)->Unit(benchmark::kMicrosecond);
+
+// The terminal alone: "HELLO WORLD " over and over, a scroll every 64
+// characters, as the PRINT loop sends it.
+void BM_TerminalText(benchmark::State& state) {
+    auto frame = std::make_unique<zan::FrameBuffer>();
+    zan::VideoTerminal terminal;
+    zan::MachineHost host;
+    zan::resetTerminal(terminal, *frame);
+    const std::string text = "HELLO WORLD ";
+    for (auto _ : state)
+        for (char c : text) zan::outputCharacter(terminal, *frame, host, 1, static_cast<std::uint8_t>(c));
+    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(text.size()));
+}
+BENCHMARK(BM_TerminalText);
 
 // From the prompt to the last line stored, at host speed.
 void BM_TypeProgram4KB(benchmark::State& state) {
