@@ -3,6 +3,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 namespace zan {
@@ -23,8 +24,12 @@ struct FrameBuffer {
 
     const std::uint32_t* line(int y) const { return pixels.data() + offset(y); }
     // For writing: the line counts as changed.
-    std::uint32_t* line(int y) {
-        touch(y);
+    std::uint32_t* line(int y) { return line(y, newRevision()); }
+    // The same for one change of several lines: each is stamped with the
+    // revision newRevision() gave for it.
+    std::uint64_t newRevision() { return ++revision_; }
+    std::uint32_t* line(int y, std::uint64_t change) {
+        lineRevision_[static_cast<std::size_t>(y)] = change;
         return pixels.data() + offset(y);
     }
     std::uint32_t& at(int x, int y) { return line(y)[x]; }
@@ -33,12 +38,17 @@ struct FrameBuffer {
     // Lines first to last move up by n within that band: line first + n
     // becomes line first and the n lines at its top come round to its bottom.
     void rotateLinesUp(int first, int last, int n) {
-        std::rotate(storage_.begin() + first, storage_.begin() + first + n, storage_.begin() + last + 1);
-        for (int y = first; y <= last; ++y) touch(y);
+        std::rotate(start_.begin() + first, start_.begin() + first + n, start_.begin() + last + 1);
+        const std::uint64_t change = newRevision();
+        for (int y = first; y <= last; ++y) lineRevision_[static_cast<std::size_t>(y)] = change;
     }
-    void copyLine(int from, int to) { std::copy_n(line(from), kWidth, line(to)); }
+    void copyLine(int from, int to) {
+        const std::uint32_t* source = std::as_const(*this).line(from);
+        std::copy_n(source, kWidth, line(to));
+    }
     void fillLines(int first, int last, std::uint32_t colour) {
-        for (int y = first; y <= last; ++y) std::fill_n(line(y), kWidth, colour);
+        const std::uint64_t change = newRevision();
+        for (int y = first; y <= last; ++y) std::fill_n(line(y, change), kWidth, colour);
     }
 
     // The revision of the last change, and of the last change of line y;
@@ -47,15 +57,15 @@ struct FrameBuffer {
     std::uint64_t lineRevision(int y) const { return lineRevision_[static_cast<std::size_t>(y)]; }
 
 private:
-    static std::array<std::uint8_t, kHeight> identity() {
-        std::array<std::uint8_t, kHeight> lines{};
-        for (int y = 0; y < kHeight; ++y) lines[static_cast<std::size_t>(y)] = static_cast<std::uint8_t>(y);
-        return lines;
+    static std::array<std::uint32_t, kHeight> identity() {
+        std::array<std::uint32_t, kHeight> starts{};
+        for (int y = 0; y < kHeight; ++y) starts[static_cast<std::size_t>(y)] = static_cast<std::uint32_t>(y * kWidth);
+        return starts;
     }
-    std::size_t offset(int y) const { return std::size_t{storage_[static_cast<std::size_t>(y)]} * kWidth; }
-    void touch(int y) { lineRevision_[static_cast<std::size_t>(y)] = ++revision_; }
+    std::size_t offset(int y) const { return start_[static_cast<std::size_t>(y)]; }
 
-    std::array<std::uint8_t, kHeight> storage_ = identity();  // storage line of each screen line
+    // Where in `pixels` each screen line starts.
+    std::array<std::uint32_t, kHeight> start_ = identity();
     std::array<std::uint64_t, kHeight> lineRevision_{};
     std::uint64_t revision_ = 0;
 };

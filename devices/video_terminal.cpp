@@ -46,11 +46,28 @@ const std::array<CellImage, kGlyphCount>& glyphCells() {
     return cells;
 }
 
+// A cell picture as 12 row patterns, bit x = column x: what is drawn.
+using CellRows = std::array<std::uint8_t, kCellHeight>;
+
+// The rows of the 128 glyphs.
+const std::array<CellRows, kGlyphCount>& glyphRows() {
+    static const std::array<CellRows, kGlyphCount> rows = [] {
+        std::array<CellRows, kGlyphCount> all{};
+        const CharacterGenerator& bytes = characterGenerator();
+        for (int g = 0; g < kGlyphCount; ++g)
+            for (int r = 0; r < kCellHeight; ++r)
+                all[static_cast<std::size_t>(g)][static_cast<std::size_t>(r)] =
+                    bytes[static_cast<std::size_t>(g * kGlyphRows + (r < 8 ? r : 0))];
+        return all;
+    }();
+    return rows;
+}
+
 // Whether glyph g leaves cell rows 10 and 11 blank (its byte 0 is zero), so
 // that a scroll which cuts them off or brings blank lines under them leaves
 // the same picture.
 bool blankFoot(int glyph) {
-    return glyph >= 0 && glyph < kGlyphCount && glyphCells()[static_cast<std::size_t>(glyph)][10] == kBlankCell[0];
+    return glyph >= 0 && glyph < kGlyphCount && characterGenerator()[static_cast<std::size_t>(glyph * kGlyphRows)] == 0;
 }
 
 using RowPixels = std::array<std::uint32_t, kCellWidth>;
@@ -85,11 +102,22 @@ std::uint8_t rowBits(const std::array<std::uint8_t, kCellWidth>& row) {
 }
 
 // A blank cell with the underline: the cursor in its shown phase.
-constexpr CellImage kCursorImage = [] {
-    CellImage image{};
-    for (int x = 0; x < kUnderlineWidth; ++x) image[kUnderlineRow][x] = 1;
-    return image;
+constexpr CellRows kCursorRows = [] {
+    CellRows rows{};
+    rows[kUnderlineRow] = (1u << kUnderlineWidth) - 1;
+    return rows;
 }();
+
+// drawCell from row patterns.
+void drawRows(FrameBuffer& frame, const CellRows& rows, int position) {
+    if (!onScreen(position) || !intact(frame)) return;
+    const int x0 = cellLeft(position);
+    const int y0 = cellTop(position);
+    const std::uint64_t change = frame.newRevision();
+    for (int r = 0; r < kCellHeight; ++r)
+        std::memcpy(frame.line(y0 + r, change) + x0, kRowPixels[rows[static_cast<std::size_t>(r)]].data(),
+                    sizeof(RowPixels));
+}
 
 // readCell, also telling whether every pixel held one of the two colours,
 // so that drawing the image back would change nothing.
@@ -160,8 +188,10 @@ void drawCell(FrameBuffer& frame, const CellImage& image, int position) {
     if (!onScreen(position) || !intact(frame)) return;
     const int x0 = cellLeft(position);
     const int y0 = cellTop(position);
-    for (int r = 0; r < kCellHeight; ++r)
-        std::memcpy(frame.line(y0 + r) + x0, kRowPixels[rowBits(image[r])].data(), sizeof(RowPixels));
+    const std::uint64_t change = frame.newRevision();
+    for (int r = 0; r < kCellHeight; ++r) {
+        std::memcpy(frame.line(y0 + r, change) + x0, kRowPixels[rowBits(image[r])].data(), sizeof(RowPixels));
+    }
 }
 
 CellImage readCell(const FrameBuffer& frame, int position) {
@@ -185,7 +215,7 @@ void refreshCursor(VideoTerminal& terminal, FrameBuffer& frame) {
     if (terminal.blinkPhase == 1) {
         restoreCursorCell(terminal, frame);
     } else if (terminal.shows != CursorCellShows::Cursor) {
-        drawCell(frame, kCursorImage, terminal.cursorCell);
+        drawRows(frame, kCursorRows, terminal.cursorCell);
         terminal.shows = CursorCellShows::Cursor;
     }
 }
@@ -203,8 +233,10 @@ void toggleCursorBlink(VideoTerminal& terminal, FrameBuffer& frame) {
 void scrollUp(VideoTerminal& terminal, FrameBuffer& frame) {
     restoreCursorCell(terminal, frame);
     if (intact(frame)) {
-        frame.rotateLinesUp(kBandTop, kHeight - 1, kRowLines);
-        for (int y = kBandBottom + 1; y < kHeight; ++y) frame.copyLine(y - kRowLines, y);
+        // Lines 204 to 215 stay, and come once more twelve lines higher:
+        // the twelve lines that leave the top take their copy.
+        frame.rotateLinesUp(kBandTop, kBandBottom, kRowLines);
+        for (int y = kBandBottom + 1; y < kHeight; ++y) frame.copyLine(y, y - kRowLines);
     }
     std::uint8_t* last = glyphRow(terminal, kScreenRows - 1);
     std::uint8_t foot[kScreenColumns];
@@ -302,6 +334,39 @@ void runControl(VideoTerminal& terminal, FrameBuffer& frame, MachineHost& host, 
 
 }  // namespace
 
+namespace {
+
+// The usual character: the cursor is shown, the next cell is on the same
+// row and its glyph is known. The character and the cursor in the cell
+// beside it are then drawn in one pass over the row's lines, with the same
+// result as drawing the character, moving on and refreshing the cursor.
+bool printBesideCursor(VideoTerminal& terminal, FrameBuffer& frame, int glyph) {
+    const int cell = terminal.cursorCell;
+    const int next = cell + 1;
+    if (cell != terminal.cursorPosition || !onScreen(cell) || next % kScreenColumns == 0 ||
+        terminal.blinkPhase == 1 || !intact(frame))
+        return false;
+    const std::uint8_t nextGlyph = terminal.cellGlyphs[static_cast<std::size_t>(next)];
+    if (nextGlyph == kUnknownGlyph) return false;
+    const CellRows& character = glyphRows()[static_cast<std::size_t>(glyph)];
+    const int x0 = cellLeft(cell);
+    const int y0 = cellTop(cell);
+    const std::uint64_t change = frame.newRevision();
+    for (int r = 0; r < kCellHeight; ++r) {
+        std::uint32_t* pixel = frame.line(y0 + r, change) + x0;
+        std::memcpy(pixel, kRowPixels[character[static_cast<std::size_t>(r)]].data(), sizeof(RowPixels));
+        std::memcpy(pixel + kCellWidth, kRowPixels[kCursorRows[static_cast<std::size_t>(r)]].data(),
+                    sizeof(RowPixels));
+    }
+    terminal.cellGlyphs[static_cast<std::size_t>(cell)] = static_cast<std::uint8_t>(glyph);
+    terminal.cursorPosition = terminal.cursorCell = next;
+    terminal.savedCell = glyphCells()[nextGlyph];
+    terminal.shows = CursorCellShows::Cursor;
+    return true;
+}
+
+}  // namespace
+
 void outputCharacter(VideoTerminal& terminal, FrameBuffer& frame, MachineHost& host, int basic,
                      std::uint8_t code) {
     if (code < 0x20) {
@@ -313,12 +378,16 @@ void outputCharacter(VideoTerminal& terminal, FrameBuffer& frame, MachineHost& h
         refreshCursor(terminal, frame);
         return;
     }
-    const FirmwareAddresses* firmware = firmwareAddresses(basic);
-    if (code == 0x7F || (code == 0xFF && firmware && firmware->dropsFF)) return;
+    if (code == 0x7F) return;
+    if (code == 0xFF) {
+        const FirmwareAddresses* firmware = firmwareAddresses(basic);
+        if (firmware && firmware->dropsFF) return;
+    }
 
     const int glyph = glyphForCode(code);
+    if (printBesideCursor(terminal, frame, glyph)) return;
     terminal.savedCell = glyphCells()[static_cast<std::size_t>(glyph)];
-    drawCell(frame, terminal.savedCell, terminal.cursorCell);
+    drawRows(frame, glyphRows()[static_cast<std::size_t>(glyph)], terminal.cursorCell);
     terminal.shows = CursorCellShows::Content;
     if (onScreen(terminal.cursorCell))
         terminal.cellGlyphs[static_cast<std::size_t>(terminal.cursorCell)] = static_cast<std::uint8_t>(glyph);
