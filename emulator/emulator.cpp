@@ -41,7 +41,7 @@ void Emulator::applyRunSettings() {
     // The settings dialog and file keep the clock in range; a stray value
     // set by a host must not overflow the budget.
     machine_.config.clockKHz = std::clamp(settings_.clockRateKHz, kMinClockKHz, kMaxClockKHz);
-    machine_.config.stopOnIllegal = settings_.stopOnInvalidOpcode != 0;
+    machine_.config.stopOnIllegal = settings_.stopOnInvalidOpcode;
 }
 
 TickKind Emulator::tick() {
@@ -56,8 +56,8 @@ TickKind Emulator::tick() {
 }
 
 TapeResult Emulator::hardReset() {
-    machine_.config.basic = settings_.basicVariant;
-    machine_.config.ram = settings_.ramSetting;
+    machine_.config.basic = static_cast<int>(settings_.basicVariant);
+    machine_.config.ram = static_cast<int>(settings_.ramSetting);
     applyRunSettings();
     zan::hardReset(machine_);
     return devices_.lastReload;

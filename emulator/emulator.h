@@ -57,9 +57,6 @@ struct ShutDownResult {
     TapeResult tape = TapeResult::Ok;
 };
 
-inline constexpr int kMinClockKHz = 100;
-inline constexpr int kMaxClockKHz = 9999;
-
 class Emulator {
 public:
     // startDirectory ends with the path separator (currentStartDirectory()):

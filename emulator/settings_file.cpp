@@ -23,8 +23,9 @@ int get16(const std::vector<std::uint8_t>& in, std::size_t at) { return (in[at] 
 
 int asSigned(std::uint8_t b) { return static_cast<std::int8_t>(b); }
 
-void takeIf(bool accepted, int value, int& field) {
-    if (accepted) field = value;
+template <typename Field>
+void takeIf(bool accepted, int value, Field& field) {
+    if (accepted) field = static_cast<Field>(value);
 }
 
 }  // namespace
@@ -57,10 +58,10 @@ bool decodeSettings(const std::vector<std::uint8_t>& in, SettingsRecord& s, Tape
     takeIf(in[1] <= 1, in[1], s.language);
     takeIf(asSigned(in[2]) <= 48, asSigned(in[2]), s.ramSetting);
     tape.tapeWriteProtected = (in[3] & kFlagTapeProtected) != 0;
-    s.stopOnInvalidOpcode = (in[3] & kFlagStopOnInvalid) ? 1 : 0;
-    s.optionalRamFlag = (in[3] & kFlagOptionalRam) ? 1 : 0;
+    s.stopOnInvalidOpcode = (in[3] & kFlagStopOnInvalid) != 0;
+    s.optionalRamFlag = (in[3] & kFlagOptionalRam) != 0;
     const int clock = get16(in, 4);
-    takeIf(clock >= 100 && clock <= 9999, clock, s.clockRateKHz);
+    takeIf(clock >= kMinClockKHz && clock <= kMaxClockKHz, clock, s.clockRateKHz);
     // A variant other than 0 and 1 is taken too: the machine then shows no
     // ROM until the settings dialog chooses one.
     takeIf(asSigned(in[6]) <= 14, asSigned(in[6]), s.basicVariant);

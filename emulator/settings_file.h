@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "data/messages.h"
 #include "devices/tape.h"
 
 namespace zan {
@@ -14,18 +15,47 @@ inline constexpr std::size_t kSettingsHeaderSize = 16;
 // Longest tape path we take from the file; longer text is not a path we wrote.
 inline constexpr std::size_t kSettingsPathMax = 32767;
 
+// The processor clock the settings allow, in kHz.
+inline constexpr int kMinClockKHz = 100;
+inline constexpr int kMaxClockKHz = 9999;
+inline constexpr int kDefaultClockKHz = 1000;
+
+// A clock typed or computed anywhere, brought into the range.
+constexpr int clampedClockKHz(long long kHz) {
+    return kHz < kMinClockKHz ? kMinClockKHz : kHz > kMaxClockKHz ? kMaxClockKHz : static_cast<int>(kHz);
+}
+
+// The RAM fitted. The settings file may hold any value up to 48, and all
+// but 0 mean 32K; the value is kept as read, so the file is written back
+// as it came. 48K is named by the file format but cannot be fitted.
+enum class RamSetting : std::int8_t {
+    Ram16K = 0,
+    Ram32K = 1,
+    Ram48K = 2,
+};
+constexpr bool is16K(RamSetting ram) { return ram == RamSetting::Ram16K; }
+
+// The BASIC in ROM. Any other value (a file may hold up to 14) leaves the
+// machine without firmware until a real one is chosen; it is kept as read.
+enum class BasicVariant : std::int8_t {
+    Basic8K = 0,
+    Basic14K = 1,
+};
+
 // The user's choices, filled with the defaults. The tape's folder, name and
 // write protection belong to the TapeImage and are kept in the same file.
 struct SettingsRecord {
-    int language = 0;              // 0 French, 1 English
-    int ramSetting = 1;            // 0 = 16K, anything else = 32K
-    int basicVariant = 1;          // 0 = 8K, 1 = 14K
-    int clockRateKHz = 1000;       // 100 .. 9999
-    int stopOnInvalidOpcode = 0;
-    int zoomWidthPercent = 100;    // of 560 pixels
-    int zoomHeightPercent = 100;   // of 432 pixels
-    int cursorSetting = 1;
-    int optionalRamFlag = 0;
+    Language language = Language::French;
+    RamSetting ramSetting = RamSetting::Ram32K;
+    BasicVariant basicVariant = BasicVariant::Basic14K;
+    int clockRateKHz = kDefaultClockKHz;  // kMinClockKHz .. kMaxClockKHz
+    bool stopOnInvalidOpcode = false;
+    int zoomWidthPercent = 100;   // of 560 pixels
+    int zoomHeightPercent = 100;  // of 432 pixels
+    // Kept in the file and written back as read; nothing else uses them
+    // (the terminal always shows its cursor).
+    std::int8_t cursorSetting = 1;
+    bool optionalRamFlag = false;
     std::uint16_t breakAddress = 0x0000;
     std::uint16_t dumpAddress = 0xF000;
 };

@@ -58,7 +58,7 @@ HelpWindow::HelpWindow(HelpTopic topic, MainWindow& owner)
     // Lines follow each other without gaps, so the key table's columns
     // run unbroken from row to row.
     const QFontMetrics metrics(list_->font());
-    const std::string_view text = helpText(topic, languageFromSetting(owner.emulator().settings().language));
+    const std::string_view text = helpText(topic, owner.emulator().settings().language);
     for (const std::string& entry : helpListEntries(text)) {
         const QString line = QString::fromStdString(entry);
         auto* item = new QListWidgetItem(line, list_);

@@ -39,7 +39,7 @@ QString MainWindow::text(int number) const {
 
 QString MainWindow::text(int number, const QString& argument) const {
     return QString::fromStdString(
-        formatMessage(languageFromSetting(emulator_.settings().language), number, argument.toStdString()));
+        formatMessage(emulator_.settings().language, number, argument.toStdString()));
 }
 
 bool MainWindow::start() {

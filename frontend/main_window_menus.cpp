@@ -16,7 +16,7 @@ void MainWindow::buildMenus() {
 QAction* MainWindow::commandAction(Command command) const { return menus_ ? menus_->action(command) : nullptr; }
 
 void MainWindow::applyLanguage() {
-    qtTexts_.apply(languageFromSetting(emulator_.settings().language));
+    qtTexts_.apply(emulator_.settings().language);
     setWindowTitle(text(kMsgWindowTitle, versionText_));
     if (menus_) menus_->retranslate([this](int number) { return text(number); });
 }

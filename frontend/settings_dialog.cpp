@@ -10,6 +10,7 @@
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "data/messages.h"
 #include "emulator/emulator.h"
@@ -21,9 +22,6 @@ namespace zan {
 
 namespace {
 
-constexpr unsigned kSlowestClock = 100;
-constexpr unsigned kFastestClock = 9999;
-constexpr unsigned kDefaultClock = 1000;
 
 // Nine digits always fit an unsigned number, doubled too. Four digits of
 // zoom keep the window's size well inside what the arithmetic can hold.
@@ -56,18 +54,13 @@ QPushButton* smallButton(const QString& text, QWidget* parent) {
 
 }  // namespace
 
-unsigned SettingsDialog::halvedClock(unsigned kHz) { return kHz / 2 < kSlowestClock ? kSlowestClock : kHz / 2; }
-
-unsigned SettingsDialog::slowerClock(unsigned kHz) {
-    return kHz <= kSlowestClock ? kSlowestClock : kHz - 1;
-}
-
-unsigned SettingsDialog::fasterClock(unsigned kHz) {
-    return kHz >= kFastestClock ? kFastestClock : kHz + 1;
-}
-
+// Each button keeps the clock in range on the side it moves to only:
+// ">" on 12 gives 13, "<" on 20000 gives 19999.
+unsigned SettingsDialog::halvedClock(unsigned kHz) { return std::max(kHz / 2, unsigned(kMinClockKHz)); }
+unsigned SettingsDialog::slowerClock(unsigned kHz) { return kHz <= unsigned(kMinClockKHz) ? kMinClockKHz : kHz - 1; }
+unsigned SettingsDialog::fasterClock(unsigned kHz) { return kHz >= unsigned(kMaxClockKHz) ? kMaxClockKHz : kHz + 1; }
 unsigned SettingsDialog::doubledClock(unsigned kHz) {
-    return kHz > kFastestClock / 2 ? kFastestClock : kHz * 2;
+    return kHz > unsigned(kMaxClockKHz) / 2 ? kMaxClockKHz : kHz * 2;
 }
 
 int SettingsDialog::zoomWidthFor(int pixels) { return (100 * pixels + 280) / 560; }
@@ -110,7 +103,7 @@ void SettingsDialog::build() {
     const SpeedButton speedButtons[] = {
         {"<<", "halveClock", &SettingsDialog::halvedClock},
         {"<", "slowerClock", &SettingsDialog::slowerClock},
-        {"100%", "defaultClock", [](unsigned) { return kDefaultClock; }},
+        {"100%", "defaultClock", [](unsigned) { return unsigned(kDefaultClockKHz); }},
         {">", "fasterClock", &SettingsDialog::fasterClock},
         {">>", "doubleClock", &SettingsDialog::doubledClock},
     };
@@ -140,7 +133,9 @@ void SettingsDialog::build() {
     ram32_->setObjectName(QStringLiteral("ram32"));
     ram48_ = new QRadioButton(QStringLiteral("48K"), ramGroup);
     ram48_->setObjectName(QStringLiteral("ram48"));
+    // The file format names a 48K machine that cannot be fitted: shown, never chosen.
     ram48_->setEnabled(false);
+    ram48_->setCheckable(false);
     auto* ramLayout = new QVBoxLayout(ramGroup);
     ramLayout->addWidget(ram16_);
     ramLayout->addWidget(ram32_);
@@ -155,13 +150,6 @@ void SettingsDialog::build() {
     basicLayout->addWidget(basic8_);
     basicLayout->addWidget(basic14_);
     basicLayout->addStretch();
-
-    auto* cursorGroup = new QGroupBox(this);
-    cursor_ = new QCheckBox(cursorGroup);
-    cursor_->setObjectName(QStringLiteral("cursor"));
-    auto* cursorLayout = new QVBoxLayout(cursorGroup);
-    cursorLayout->addWidget(cursor_);
-    cursorLayout->addStretch();
 
     zoomGroup_ = new QGroupBox(this);
     widthLabel_ = new QLabel(zoomGroup_);
@@ -212,7 +200,7 @@ void SettingsDialog::build() {
     auto* middle = new QHBoxLayout;
     middle->addWidget(ramGroup);
     middle->addWidget(basicGroup);
-    middle->addWidget(cursorGroup);
+    middle->addStretch();
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(defaults_);
     buttons->addStretch();
@@ -235,7 +223,6 @@ void SettingsDialog::retranslate() {
     english_->setText(text(kMsgEnglish));
     processorGroup_->setTitle(text(kMsgProcessorGroup));
     stopOnInvalid_->setText(text(kMsgStopOnInvalidOpcode));
-    cursor_->setText(text(kMsgCursor));
     zoomGroup_->setTitle(text(kMsgZoomGroup));
     widthLabel_->setText(text(kMsgZoomWidth));
     widthUnit_->setText(text(kMsgZoomWidthUnit));
@@ -249,22 +236,21 @@ void SettingsDialog::retranslate() {
 
 void SettingsDialog::showSettings() {
     const SettingsRecord& s = window_.emulator().settings();
-    (s.language == 1 ? english_ : french_)->setChecked(true);
-    // Any RAM setting but 0 means 32K; 2 is the 48K that cannot be chosen.
-    (s.ramSetting == 0 ? ram16_ : s.ramSetting == 2 ? ram48_ : ram32_)->setChecked(true);
+    (s.language == Language::English ? english_ : french_)->setChecked(true);
+    // Any RAM setting but 16K means 32K, the 48K of the file format too.
+    (is16K(s.ramSetting) ? ram16_ : ram32_)->setChecked(true);
     // A BASIC setting other than 0 and 1 shows no firmware: neither button
     // is checked, so OK asks to cold-start with a real one.
     basic8_->setAutoExclusive(false);
     basic14_->setAutoExclusive(false);
-    basic8_->setChecked(s.basicVariant == 0);
-    basic14_->setChecked(s.basicVariant == 1);
+    basic8_->setChecked(s.basicVariant == BasicVariant::Basic8K);
+    basic14_->setChecked(s.basicVariant == BasicVariant::Basic14K);
     basic8_->setAutoExclusive(true);
     basic14_->setAutoExclusive(true);
     setBoxValue(clock_, s.clockRateKHz);
-    stopOnInvalid_->setChecked(s.stopOnInvalidOpcode != 0);
+    stopOnInvalid_->setChecked(s.stopOnInvalidOpcode);
     setBoxValue(zoomWidth_, s.zoomWidthPercent);
     setBoxValue(zoomHeight_, s.zoomHeightPercent);
-    cursor_->setChecked(s.cursorSetting != 0);
 }
 
 void SettingsDialog::showDefaults() {
@@ -276,7 +262,6 @@ void SettingsDialog::showDefaults() {
     stopOnInvalid_->setChecked(false);
     setBoxValue(zoomWidth_, defaults.zoomWidthPercent);
     setBoxValue(zoomHeight_, defaults.zoomHeightPercent);
-    cursor_->setChecked(true);
 }
 
 void SettingsDialog::changeClock(unsigned (*change)(unsigned)) { setBoxValue(clock_, change(boxValue(clock_))); }
@@ -289,24 +274,25 @@ void SettingsDialog::setZoomBoxes(int percent) {
 void SettingsDialog::apply() {
     Emulator& emulator = window_.emulator();
     SettingsRecord& s = emulator.settings();
-    const unsigned clock = boxValue(clock_);
-    s.clockRateKHz = static_cast<int>(clock < kSlowestClock ? kSlowestClock : clock > kFastestClock ? kFastestClock : clock);
-    s.stopOnInvalidOpcode = stopOnInvalid_->isChecked() ? 1 : 0;
+    s.clockRateKHz = clampedClockKHz(boxValue(clock_));
+    // The box shows what is in force.
+    setBoxValue(clock_, s.clockRateKHz);
+    s.stopOnInvalidOpcode = stopOnInvalid_->isChecked();
     s.zoomWidthPercent = static_cast<int>(boxValue(zoomWidth_));
     s.zoomHeightPercent = static_cast<int>(boxValue(zoomHeight_));
     window_.applyWindowSize();
-    s.cursorSetting = cursor_->isChecked() ? 1 : 0;
-    s.optionalRamFlag = 0;
-    s.language = english_->isChecked() ? 1 : 0;
+    s.optionalRamFlag = false;
+    s.language = english_->isChecked() ? Language::English : Language::French;
     // At once: the box below speaks the new language, Qt's buttons included.
     window_.applyLanguage();
 
-    const int ram = ram48_->isChecked() ? 2 : ram32_->isChecked() ? 1 : 0;
-    const int basic = basic14_->isChecked() ? 1 : 0;
-    // RAM settings 1 and above all mean 32K: only a real change asks.
-    const bool ramChanged = (ram != 0) != (s.ramSetting != 0);
+    const RamSetting ram = ram16_->isChecked() ? RamSetting::Ram16K : RamSetting::Ram32K;
+    const BasicVariant basic = basic14_->isChecked() ? BasicVariant::Basic14K : BasicVariant::Basic8K;
+    // Every RAM setting but 16K means 32K: only a real change asks, and an
+    // unchanged one keeps its value.
+    const bool ramChanged = is16K(ram) != is16K(s.ramSetting);
     if ((ramChanged || basic != s.basicVariant) && window_.askConfirmation(kMsgRebootNeeded)) {
-        s.ramSetting = ram;
+        if (ramChanged) s.ramSetting = ram;
         s.basicVariant = basic;
         emulator.hardReset();
     }

@@ -1,6 +1,6 @@
 #pragma once
 // The modal settings dialog: language, processor clock and the stop on an
-// invalid operation code, RAM, BASIC, cursor and zoom. OK and Apply put the
+// invalid operation code, RAM, BASIC and zoom. OK and Apply put the
 // values in force; a new RAM size or BASIC asks first, then cold-starts.
 #include <QDialog>
 
@@ -54,7 +54,6 @@ private:
     QRadioButton* ram48_ = nullptr;
     QRadioButton* basic8_ = nullptr;
     QRadioButton* basic14_ = nullptr;
-    QCheckBox* cursor_ = nullptr;
     QGroupBox* zoomGroup_ = nullptr;
     QLabel* widthLabel_ = nullptr;
     QLabel* heightLabel_ = nullptr;

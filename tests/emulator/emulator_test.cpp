@@ -104,8 +104,8 @@ TEST(EmulatorReset, HardResetAppliesTheChangedSettings) {
     EXPECT_EQ(emu.registers().PC, 0xE456);
     EXPECT_EQ(emu.machine().ramLimit, 0x8000);
 
-    emu.settings().basicVariant = 0;
-    emu.settings().ramSetting = 0;
+    emu.settings().basicVariant = BasicVariant::Basic8K;
+    emu.settings().ramSetting = RamSetting::Ram16K;
     emu.machine().ram[0x0100] = 0x55;
     emu.tick();  // RAM and BASIC wait for the hard reset
     EXPECT_EQ(emu.machine().ramLimit, 0x8000);

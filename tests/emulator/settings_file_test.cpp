@@ -32,15 +32,15 @@ void expectDefaults(const SettingsRecord& s) {
 
 TEST(SettingsRecordDefaults, FirstStartValues) {
     SettingsRecord s;
-    EXPECT_EQ(s.language, 0);
-    EXPECT_EQ(s.ramSetting, 1);
-    EXPECT_EQ(s.basicVariant, 1);
+    EXPECT_EQ(s.language, Language::French);
+    EXPECT_EQ(s.ramSetting, RamSetting::Ram32K);
+    EXPECT_EQ(s.basicVariant, BasicVariant::Basic14K);
     EXPECT_EQ(s.clockRateKHz, 1000);
-    EXPECT_EQ(s.stopOnInvalidOpcode, 0);
+    EXPECT_FALSE(s.stopOnInvalidOpcode);
     EXPECT_EQ(s.zoomWidthPercent, 100);
     EXPECT_EQ(s.zoomHeightPercent, 100);
     EXPECT_EQ(s.cursorSetting, 1);
-    EXPECT_EQ(s.optionalRamFlag, 0);
+    EXPECT_FALSE(s.optionalRamFlag);
     EXPECT_EQ(s.breakAddress, 0x0000);
     EXPECT_EQ(s.dumpAddress, 0xF000);
     EXPECT_TRUE(TapeImage{}.tapeWriteProtected);
@@ -49,12 +49,12 @@ TEST(SettingsRecordDefaults, FirstStartValues) {
 
 TEST(SettingsEncode, LaysOutEveryFieldHighByteFirst) {
     SettingsRecord s;
-    s.language = 1;
-    s.ramSetting = 0;
-    s.basicVariant = 0;
+    s.language = Language::English;
+    s.ramSetting = RamSetting::Ram16K;
+    s.basicVariant = BasicVariant::Basic8K;
     s.clockRateKHz = 0x1234;
-    s.stopOnInvalidOpcode = 1;
-    s.optionalRamFlag = 1;
+    s.stopOnInvalidOpcode = true;
+    s.optionalRamFlag = true;
     s.zoomWidthPercent = 0x0102;
     s.zoomHeightPercent = 0x0304;
     s.breakAddress = 0xABCD;
@@ -73,13 +73,13 @@ TEST(SettingsEncode, LaysOutEveryFieldHighByteFirst) {
 TEST(SettingsFile, RoundTripsThroughTheFile) {
     TempDir tmp;
     SettingsRecord s;
-    s.language = 1;
+    s.language = Language::English;
     s.clockRateKHz = 9999;
     s.zoomWidthPercent = 150;
     s.zoomHeightPercent = 1;
     s.breakAddress = 0x1234;
     s.dumpAddress = 0xF000;
-    s.stopOnInvalidOpcode = 1;
+    s.stopOnInvalidOpcode = true;
     TapeImage tape;
     tape.tapeWriteProtected = false;
     tape.tapeDirectory = test::longFolder(tmp);
@@ -91,55 +91,64 @@ TEST(SettingsFile, RoundTripsThroughTheFile) {
     SettingsRecord back;
     TapeImage backTape;
     ASSERT_TRUE(readSettingsFile(back, backTape, tmp.dir()));
-    EXPECT_EQ(back.language, 1);
+    EXPECT_EQ(back.language, Language::English);
     EXPECT_EQ(back.clockRateKHz, 9999);
     EXPECT_EQ(back.zoomWidthPercent, 150);
     EXPECT_EQ(back.zoomHeightPercent, 1);
     EXPECT_EQ(back.breakAddress, 0x1234);
     EXPECT_EQ(back.dumpAddress, 0xF000);
-    EXPECT_EQ(back.stopOnInvalidOpcode, 1);
+    EXPECT_TRUE(back.stopOnInvalidOpcode);
     EXPECT_FALSE(backTape.tapeWriteProtected);
     EXPECT_EQ(backTape.tapeDirectory, tape.tapeDirectory);
     EXPECT_EQ(backTape.tapeFileName, "games.k7");
     EXPECT_FALSE(backTape.tapeLoaded) << "reading the settings does not mount the tape";
 }
 
+// Each field of the header as the number the file holds.
+int language(const SettingsRecord& s) { return static_cast<int>(s.language); }
+int ram(const SettingsRecord& s) { return static_cast<int>(s.ramSetting); }
+int basic(const SettingsRecord& s) { return static_cast<int>(s.basicVariant); }
+int clock(const SettingsRecord& s) { return s.clockRateKHz; }
+int width(const SettingsRecord& s) { return s.zoomWidthPercent; }
+int height(const SettingsRecord& s) { return s.zoomHeightPercent; }
+int cursor(const SettingsRecord& s) { return s.cursorSetting; }
+
 TEST(SettingsDecode, EachRefusedValueKeepsTheDefaultAndTheRestIsTaken) {
     struct Case {
         const char* what;
         std::size_t offset;
         std::vector<std::uint8_t> bytes;
-        int SettingsRecord::*field;
+        int (*field)(const SettingsRecord&);
         int value;  // what the record holds afterwards: the default when refused
     };
     const Case cases[] = {
-        {"language 1", 1, {1}, &SettingsRecord::language, 1},
-        {"language 2", 1, {2}, &SettingsRecord::language, 0},
-        {"ram 0", 2, {0}, &SettingsRecord::ramSetting, 0},
-        {"ram 48", 2, {48}, &SettingsRecord::ramSetting, 48},
-        {"ram 49", 2, {49}, &SettingsRecord::ramSetting, 1},
-        {"ram 0x7F", 2, {0x7F}, &SettingsRecord::ramSetting, 1},
-        {"ram 0xFF is -1", 2, {0xFF}, &SettingsRecord::ramSetting, -1},
-        {"clock 99", 4, {0x00, 0x63}, &SettingsRecord::clockRateKHz, 1000},
-        {"clock 100", 4, {0x00, 0x64}, &SettingsRecord::clockRateKHz, 100},
-        {"clock 9999", 4, {0x27, 0x0F}, &SettingsRecord::clockRateKHz, 9999},
-        {"clock 10000", 4, {0x27, 0x10}, &SettingsRecord::clockRateKHz, 1000},
-        {"clock 0xFFFF", 4, {0xFF, 0xFF}, &SettingsRecord::clockRateKHz, 1000},
-        {"basic 0", 6, {0}, &SettingsRecord::basicVariant, 0},
-        {"basic 2 shows no ROM", 6, {2}, &SettingsRecord::basicVariant, 2},
-        {"basic 14", 6, {14}, &SettingsRecord::basicVariant, 14},
-        {"basic 15", 6, {15}, &SettingsRecord::basicVariant, 1},
-        {"basic 0xFF is -1", 6, {0xFF}, &SettingsRecord::basicVariant, -1},
-        {"width 0", 7, {0x00, 0x00}, &SettingsRecord::zoomWidthPercent, 100},
-        {"width 1", 7, {0x00, 0x01}, &SettingsRecord::zoomWidthPercent, 1},
-        {"width 999", 7, {0x03, 0xE7}, &SettingsRecord::zoomWidthPercent, 999},
-        {"width 1000", 7, {0x03, 0xE8}, &SettingsRecord::zoomWidthPercent, 100},
-        {"height 0", 9, {0x00, 0x00}, &SettingsRecord::zoomHeightPercent, 100},
-        {"height 200", 9, {0x00, 0xC8}, &SettingsRecord::zoomHeightPercent, 200},
-        {"height 1000", 9, {0x03, 0xE8}, &SettingsRecord::zoomHeightPercent, 100},
-        {"cursor 0", 15, {0}, &SettingsRecord::cursorSetting, 0},
-        {"cursor 2", 15, {2}, &SettingsRecord::cursorSetting, 1},
-        {"cursor 0xFF is -1", 15, {0xFF}, &SettingsRecord::cursorSetting, -1},
+        {"language 1", 1, {1}, &language, 1},
+        {"language 2", 1, {2}, &language, 0},
+        {"ram 0", 2, {0}, &ram, 0},
+        {"ram 48", 2, {48}, &ram, 48},
+        {"ram 49", 2, {49}, &ram, 1},
+        {"ram 0x7F", 2, {0x7F}, &ram, 1},
+        {"ram 0xFF is -1", 2, {0xFF}, &ram, -1},
+        {"clock 99", 4, {0x00, 0x63}, &clock, 1000},
+        {"clock 100", 4, {0x00, 0x64}, &clock, 100},
+        {"clock 9999", 4, {0x27, 0x0F}, &clock, 9999},
+        {"clock 10000", 4, {0x27, 0x10}, &clock, 1000},
+        {"clock 0xFFFF", 4, {0xFF, 0xFF}, &clock, 1000},
+        {"basic 0", 6, {0}, &basic, 0},
+        {"basic 2 shows no ROM", 6, {2}, &basic, 2},
+        {"basic 14", 6, {14}, &basic, 14},
+        {"basic 15", 6, {15}, &basic, 1},
+        {"basic 0xFF is -1", 6, {0xFF}, &basic, -1},
+        {"width 0", 7, {0x00, 0x00}, &width, 100},
+        {"width 1", 7, {0x00, 0x01}, &width, 1},
+        {"width 999", 7, {0x03, 0xE7}, &width, 999},
+        {"width 1000", 7, {0x03, 0xE8}, &width, 100},
+        {"height 0", 9, {0x00, 0x00}, &height, 100},
+        {"height 200", 9, {0x00, 0xC8}, &height, 200},
+        {"height 1000", 9, {0x03, 0xE8}, &height, 100},
+        {"cursor 0", 15, {0}, &cursor, 0},
+        {"cursor 2", 15, {2}, &cursor, 1},
+        {"cursor 0xFF is -1", 15, {0xFF}, &cursor, -1},
     };
     // Every other field holds a non-default value, to show it is still taken.
     const std::vector<std::uint8_t> base = {2, 1, 0, 0x19, 0x07, 0xD0, 0, 0x00, 0x32, 0x00, 0x96,
@@ -156,10 +165,34 @@ TEST(SettingsDecode, EachRefusedValueKeepsTheDefaultAndTheRestIsTaken) {
         SettingsRecord s;
         TapeImage tape;
         ASSERT_TRUE(decodeSettings(file, s, tape, "/start/"));
-        EXPECT_EQ(s.*c.field, c.value);
+        EXPECT_EQ(c.field(s), c.value);
         // All the other fields are those of the base file.
-        s.*c.field = fromBase.*c.field;
-        EXPECT_EQ(encodeSettings(s, tape), reference);
+        std::vector<std::uint8_t> again = encodeSettings(s, tape);
+        ASSERT_EQ(again.size(), reference.size());
+        std::copy(reference.begin() + static_cast<std::ptrdiff_t>(c.offset),
+                  reference.begin() + static_cast<std::ptrdiff_t>(c.offset + c.bytes.size()),
+                  again.begin() + static_cast<std::ptrdiff_t>(c.offset));
+        EXPECT_EQ(again, reference);
+    }
+}
+
+// The typed record keeps whatever a file holds where the file format takes
+// it, meaningful or not, so that a file read and written again is the same.
+TEST(SettingsDecode, EveryAcceptedByteIsWrittenBackAsRead) {
+    for (int value = 0; value < 256; ++value) {
+        const auto byte = static_cast<std::uint8_t>(value);
+        for (const std::size_t offset : {std::size_t{2}, std::size_t{6}, std::size_t{15}}) {
+            std::vector<std::uint8_t> file = defaultFile();
+            file[offset] = byte;
+            SettingsRecord s;
+            TapeImage tape;
+            ASSERT_TRUE(decodeSettings(file, s, tape, "/start/"));
+            const int limit = offset == 2 ? 48 : offset == 6 ? 14 : 1;
+            if (static_cast<std::int8_t>(byte) <= limit) {
+                const std::vector<std::uint8_t> again = encodeSettings(s, tape);
+                EXPECT_TRUE(std::equal(file.begin(), file.begin() + 16, again.begin())) << offset << ": " << value;
+            }
+        }
     }
 }
 
@@ -171,8 +204,8 @@ TEST(SettingsDecode, FlagsAndAddressesAreAlwaysTaken) {
     TapeImage tape;
     ASSERT_TRUE(decodeSettings(file, s, tape, "/start/"));
     EXPECT_FALSE(tape.tapeWriteProtected);
-    EXPECT_EQ(s.stopOnInvalidOpcode, 1);
-    EXPECT_EQ(s.optionalRamFlag, 1);
+    EXPECT_TRUE(s.stopOnInvalidOpcode);
+    EXPECT_TRUE(s.optionalRamFlag);
     EXPECT_EQ(s.breakAddress, 0xFFFF);
     EXPECT_EQ(s.dumpAddress, 0x0000);
     EXPECT_EQ(encodeSettings(s, tape)[3], 0x18) << "unused bits are written as zero";
@@ -239,7 +272,7 @@ TEST(SettingsFile, UnusableFilesLeaveTheDefaults) {
         tape.tapeDirectory = "kept";
         EXPECT_EQ(readSettingsFile(s, tape, tmp.dir()), c.accepted);
         if (std::string(c.what) == "oversized text") {
-            EXPECT_EQ(s.language, 1) << "the header is still taken";
+            EXPECT_EQ(s.language, Language::English) << "the header is still taken";
             EXPECT_EQ(tape.tapeDirectory, tmp.dir()) << "an overlong text is no tape path";
             EXPECT_TRUE(tape.tapeFileName.empty());
             continue;
@@ -264,13 +297,13 @@ TEST(SettingsDecode, RandomBytesNeverGiveOutOfRangeValues) {
         SettingsRecord s;
         TapeImage tape;
         decodeSettings(bytes, s, tape, "/start/");
-        ASSERT_TRUE(s.language == 0 || s.language == 1);
-        ASSERT_TRUE(s.basicVariant >= -128 && s.basicVariant <= 14);
+        ASSERT_TRUE(s.language == Language::French || s.language == Language::English);
+        ASSERT_LE(basic(s), 14);
         ASSERT_TRUE(s.cursorSetting >= -128 && s.cursorSetting <= 1);
         ASSERT_TRUE(s.clockRateKHz >= 100 && s.clockRateKHz <= 9999);
         ASSERT_TRUE(s.zoomWidthPercent >= 1 && s.zoomWidthPercent <= 999);
         ASSERT_TRUE(s.zoomHeightPercent >= 1 && s.zoomHeightPercent <= 999);
-        ASSERT_LE(s.ramSetting, 48);
+        ASSERT_LE(ram(s), 48);
     }
 }
 

@@ -84,8 +84,8 @@ struct Session {
     const std::uint16_t keyWait;
 
     explicit Session(int ram, int variant = 1) : keyWait(firmwareAddresses(variant)->keyWait) {
-        emu.settings().ramSetting = ram;
-        emu.settings().basicVariant = variant;
+        emu.settings().ramSetting = static_cast<RamSetting>(ram);
+        emu.settings().basicVariant = static_cast<BasicVariant>(variant);
         emu.setOutputObserver([this](std::uint8_t c) { transcript += static_cast<char>(c); });
         emu.hardReset();
         idle();
@@ -235,7 +235,7 @@ TEST_P(BasicProgram, PrintsItsExpectedOutput) {
             for (const std::string& l : s.emu.tapeListing()) s.transcript += l + "\r\n";
         }
         else if (what == "reset") {
-            if (!arg.empty()) s.emu.settings().ramSetting = arg == "16k" ? 0 : 1;
+            if (!arg.empty()) s.emu.settings().ramSetting = arg == "16k" ? RamSetting::Ram16K : RamSetting::Ram32K;
             ASSERT_TRUE(s.reset());
         }
         else if (what == "printer") {

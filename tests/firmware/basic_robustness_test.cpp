@@ -346,8 +346,8 @@ constexpr std::uint16_t kStackHigh = 0x04BF;
 class Machine {
 public:
     Machine(int variant, int ram) : variant_(variant), addresses_(*firmwareAddresses(variant)) {
-        emu_.settings().ramSetting = ram;
-        emu_.settings().basicVariant = variant;
+        emu_.settings().ramSetting = static_cast<RamSetting>(ram);
+        emu_.settings().basicVariant = static_cast<BasicVariant>(variant);
         emu_.setOutputObserver([this](std::uint8_t c) { transcript += static_cast<char>(c); });
     }
 

@@ -44,7 +44,7 @@ struct Fixture {
         const std::string start = folder.path().toStdString() + "/";
         emulator = std::make_unique<Emulator>(start);
         SettingsRecord settings;
-        settings.language = 1;
+        settings.language = Language::English;
         settings.breakAddress = 0x0123;
         settings.dumpAddress = 0x0200;
         writeSettingsFile(settings, TapeImage{}, start);

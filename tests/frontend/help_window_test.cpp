@@ -68,7 +68,7 @@ private slots:
         QCOMPARE(helpOf(*f.window)->topic(), HelpTopic::General);
         QCOMPARE(windowsOfKind<HelpWindow>(*f.window), 1);
         // A language change leaves it as it was.
-        f.settings().language = 1;
+        f.settings().language = Language::English;
         f.window->applyLanguage();
         QCOMPARE(first->windowTitle(), QStringLiteral(" ZANTHOREL - Aide"));
         first->close();

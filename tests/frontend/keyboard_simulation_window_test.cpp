@@ -77,7 +77,7 @@ private slots:
         click("quit");
         QTRY_VERIFY(f_->window->simulationWindow.isNull());
         QVERIFY(settingsEnabled());
-        f_->settings().language = 0;
+        f_->settings().language = Language::French;
         open();
         QCOMPARE(window()->windowTitle(), QStringLiteral(" ZANTHOREL - Simulation du clavier"));
         QVERIFY(control<QRadioButton>("refreshEveryLine")->isChecked());
@@ -163,7 +163,7 @@ private slots:
     }
 
     void unreadableClipboardShowsTheBox() {
-        f_->settings().language = 0;
+        f_->settings().language = Language::French;
         open();
         window()->setClipboardReader([] { return std::nullopt; });
         click("simulateClipboard");

@@ -49,7 +49,7 @@ struct MachineWindowFixture {
         emulator = std::make_unique<Emulator>(start, FirmwareImages{rom.data(), rom.data()});
         if (!firstStart) {
             SettingsRecord settings;
-            settings.language = language;
+            settings.language = languageFromSetting(language);
             writeSettingsFile(settings, TapeImage{}, start);
         }
         window = std::make_unique<MainWindow>(*emulator);

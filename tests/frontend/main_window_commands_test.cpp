@@ -163,7 +163,7 @@ void MainWindowCommandsTest::twoNotificationsInQuickSuccessionGiveOneBox() {
 void MainWindowCommandsTest::illegalOpcodeStopsAndNamesCodeAndAddress() {
     WindowFixture f;
     QVERIFY(f.open());
-    f.emulator->settings().stopOnInvalidOpcode = 1;
+    f.emulator->settings().stopOnInvalidOpcode = true;
     MachineState& m = f.emulator->machine();
     m.ram[0x1234] = 0x02;
     m.PC = 0x1234;

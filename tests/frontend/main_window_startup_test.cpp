@@ -141,7 +141,7 @@ void MainWindowStartupTest::languageChangeRewritesTextsInPlace() {
     QVERIFY(f.open());
     QAction* pause = f.window->commandAction(Command::Pause);
     f.window->setPause(true);
-    f.emulator->settings().language = 1;
+    f.emulator->settings().language = Language::English;
     f.window->applyLanguage();
     QCOMPARE(f.window->windowTitle(), " ZANTHOREL " + f.window->versionText() + " - Proteus III emulator");
     QCOMPARE(pause->text(), QStringLiteral("Processor pause        Pause"));

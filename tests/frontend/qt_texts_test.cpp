@@ -40,11 +40,11 @@ private slots:
             QCOMPARE(cancelButton(), QStringLiteral("Annuler"));
             QCOMPARE(lookInLabel(), QStringLiteral("Voir dans :"));
             // The settings dialog's language, applied.
-            f.settings().language = 1;
+            f.settings().language = Language::English;
             f.window->applyLanguage();
             QCOMPARE(cancelButton(), QStringLiteral("Cancel"));
             QCOMPARE(lookInLabel(), QStringLiteral("Look in:"));
-            f.settings().language = 0;
+            f.settings().language = Language::French;
             f.window->applyLanguage();
             QCOMPARE(cancelButton(), QStringLiteral("Annuler"));
         }

@@ -64,18 +64,18 @@ private slots:
 
     void opensWithTheSettings() {
         settings().clockRateKHz = 2500;
-        settings().stopOnInvalidOpcode = 1;
-        settings().ramSetting = 0;
-        settings().basicVariant = 0;
-        settings().cursorSetting = 0;
+        settings().stopOnInvalidOpcode = true;
+        settings().ramSetting = RamSetting::Ram16K;
+        settings().basicVariant = BasicVariant::Basic8K;
         open();
         QCOMPARE(box("clockRate"), QStringLiteral("2500"));
         QVERIFY(control<QCheckBox>("stopOnInvalidOpcode")->isChecked());
         QVERIFY(control<QRadioButton>("ram16")->isChecked());
         QVERIFY(control<QRadioButton>("basic8")->isChecked());
-        QVERIFY(!control<QCheckBox>("cursor")->isChecked());
         QVERIFY(control<QRadioButton>("english")->isChecked());
         QVERIFY(!control<QRadioButton>("ram48")->isEnabled());
+        // The cursor setting changes nothing: it is kept in the file, but not offered.
+        QVERIFY(!dialog_->findChild<QCheckBox*>(QStringLiteral("cursor")));
         QCOMPARE(dialog_->windowTitle(), QStringLiteral(" ZANTHOREL - Settings"));
         QCOMPARE(control<QPushButton>("restoreDefaults")->text(), QStringLiteral("Restore all default values"));
         QVERIFY(control<QPushButton>("ok")->isDefault());
@@ -129,6 +129,9 @@ private slots:
         QFETCH(int, clock);
         open();
         type("clockRate", typed);
+        click("apply");
+        QCOMPARE(settings().clockRateKHz, clock);
+        QCOMPARE(box("clockRate"), QString::number(clock));  // the box shows the clock in force
         click("ok");
         QCOMPARE(settings().clockRateKHz, clock);
         QVERIFY(!dialog_->isVisible());
@@ -182,14 +185,14 @@ private slots:
     }
 
     void languageAndApplyNeedNoReset() {
-        settings().language = 0;
+        settings().language = Language::French;
         f_->window->applyLanguage();
         f_->markMemory();
         open();
         QCOMPARE(control<QPushButton>("apply")->text(), QStringLiteral("Appliquer"));
         control<QRadioButton>("english")->click();
         click("apply");
-        QCOMPARE(settings().language, 1);
+        QCOMPARE(settings().language, Language::English);
         QVERIFY(confirmations().empty());
         QVERIFY(!f_->memoryCleared());
         // The main window's title, and the dialog itself, which stays open.
@@ -214,7 +217,7 @@ private slots:
         f_->answer = BoxAnswer::Ok;
         click("ok");
         QCOMPARE(confirmations(), std::vector<QString>{rebootNeeded()});
-        QCOMPARE(settings().ramSetting, 0);
+        QCOMPARE(settings().ramSetting, RamSetting::Ram16K);
         QVERIFY(f_->memoryCleared());
         QCOMPARE(f_->emulator->machine().ramLimit, std::uint16_t{0x4000});
         QVERIFY(!dialog_->isVisible());
@@ -230,12 +233,12 @@ private slots:
         f_->answer = BoxAnswer::Cancel;
         click("ok");
         QCOMPARE(confirmations(), std::vector<QString>{rebootNeeded()});
-        QCOMPARE(settings().ramSetting, 1);
-        QCOMPARE(settings().basicVariant, 1);
+        QCOMPARE(settings().ramSetting, RamSetting::Ram32K);
+        QCOMPARE(settings().basicVariant, BasicVariant::Basic14K);
         QVERIFY(!f_->memoryCleared());
         QCOMPARE(f_->emulator->machine().ramLimit, std::uint16_t{0x8000});
         QCOMPARE(settings().clockRateKHz, 4000);
-        QCOMPARE(settings().stopOnInvalidOpcode, 1);
+        QVERIFY(settings().stopOnInvalidOpcode);
         QVERIFY(!dialog_->isVisible());
     }
 
@@ -244,18 +247,18 @@ private slots:
         control<QRadioButton>("basic8")->click();
         f_->answer = BoxAnswer::Cancel;
         click("apply");
-        QCOMPARE(settings().basicVariant, 1);
+        QCOMPARE(settings().basicVariant, BasicVariant::Basic14K);
         QVERIFY(control<QRadioButton>("basic8")->isChecked());
         // Asked again at the next Apply, as the choice still differs.
         f_->answer = BoxAnswer::Ok;
         click("apply");
         QCOMPARE(confirmations().size(), std::size_t{2});
-        QCOMPARE(settings().basicVariant, 0);
+        QCOMPARE(settings().basicVariant, BasicVariant::Basic8K);
         QCOMPARE(f_->emulator->machine().config.basic, 0);
     }
 
     void unchangedRamAndBasicAskNothing() {
-        settings().ramSetting = 7;  // from a settings file: 32K too
+        settings().ramSetting = static_cast<RamSetting>(7);  // from a settings file: 32K too
         open();
         QVERIFY(control<QRadioButton>("ram32")->isChecked());
         click("ok");
@@ -263,11 +266,11 @@ private slots:
     }
 
     void restoreDefaultsFillsOnlyTheControls() {
-        settings().language = 0;
-        settings().ramSetting = 0;
-        settings().basicVariant = 0;
+        settings().language = Language::French;
+        settings().ramSetting = RamSetting::Ram16K;
+        settings().basicVariant = BasicVariant::Basic8K;
         settings().clockRateKHz = 300;
-        settings().stopOnInvalidOpcode = 1;
+        settings().stopOnInvalidOpcode = true;
         settings().cursorSetting = 0;
         resizeDisplay(QSize(1120, 864));
         open();
@@ -280,26 +283,41 @@ private slots:
         QVERIFY(!control<QCheckBox>("stopOnInvalidOpcode")->isChecked());
         QCOMPARE(box("zoomWidth"), QStringLiteral("100"));
         QCOMPARE(box("zoomHeight"), QStringLiteral("100"));
-        QVERIFY(control<QCheckBox>("cursor")->isChecked());
         QCOMPARE(settings().clockRateKHz, 300);
         // Cancel applies none of it.
         click("cancel");
-        QCOMPARE(settings().ramSetting, 0);
-        QCOMPARE(settings().stopOnInvalidOpcode, 1);
-        QCOMPARE(settings().cursorSetting, 0);
+        QCOMPARE(settings().ramSetting, RamSetting::Ram16K);
+        QVERIFY(settings().stopOnInvalidOpcode);
+        QCOMPARE(settings().cursorSetting, std::int8_t{0});
         QCOMPARE(settings().zoomWidthPercent, 200);
         QVERIFY(confirmations().empty());
     }
 
-    void okStoresTheCheckBoxes() {
-        settings().optionalRamFlag = 1;
+    void okStoresTheCheckBoxAndKeepsWhatItDoesNotOffer() {
+        settings().optionalRamFlag = true;
+        settings().cursorSetting = 0;
         open();
-        control<QCheckBox>("cursor")->click();
         control<QCheckBox>("stopOnInvalidOpcode")->click();
         click("ok");
-        QCOMPARE(settings().cursorSetting, 0);
-        QCOMPARE(settings().stopOnInvalidOpcode, 1);
-        QCOMPARE(settings().optionalRamFlag, 0);
+        QVERIFY(settings().stopOnInvalidOpcode);
+        QCOMPARE(settings().cursorSetting, std::int8_t{0});
+        QVERIFY(!settings().optionalRamFlag);
+    }
+
+    // The file format names a 48K machine that cannot be fitted: a setting
+    // of 2 is a 32K machine, and the 48K button can never be chosen.
+    void the48KButtonIsNeverChosen() {
+        settings().ramSetting = RamSetting::Ram48K;
+        open();
+        QRadioButton* ram48 = control<QRadioButton>("ram48");
+        QVERIFY(!ram48->isChecked());
+        QVERIFY(control<QRadioButton>("ram32")->isChecked());
+        ram48->setEnabled(true);  // even when reached some other way
+        ram48->click();
+        QVERIFY(!ram48->isChecked());
+        click("ok");
+        QVERIFY(confirmations().empty());
+        QCOMPARE(settings().ramSetting, RamSetting::Ram48K);  // kept as the file has it
     }
 
     void keyboardEnterIsOkAndEscapeIsCancel() {

@@ -67,7 +67,7 @@ private slots:
     void cleanup() { f_.reset(); }
 
     void opensEmptyInItsLanguage() {
-        f_->settings().language = 0;
+        f_->settings().language = Language::French;
         open();
         QCOMPARE(window()->windowTitle(), QStringLiteral(" ZANTHOREL - Lecteur de cassette"));
         QCOMPARE(control<QPushButton>("loadTape")->text(), QStringLiteral("Charger .k7"));
@@ -83,7 +83,7 @@ private slots:
         QCOMPARE(windowsOfKind<TapeWindow>(*f_->window), 1);
         window()->close();
         QTRY_VERIFY(f_->window->tapeWindow.isNull());
-        f_->settings().language = 1;
+        f_->settings().language = Language::English;
         open();
         QCOMPARE(window()->windowTitle(), QStringLiteral(" ZANTHOREL - Tape unit"));
         QCOMPARE(control<QPushButton>("unloadTape")->text(), QStringLiteral("Unload .k7"));

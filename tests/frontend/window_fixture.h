@@ -58,7 +58,7 @@ struct WindowFixture {
         emulator = std::make_unique<Emulator>(start);
         if (!firstStart) {
             SettingsRecord settings;
-            settings.language = language;
+            settings.language = languageFromSetting(language);
             writeSettingsFile(settings, TapeImage{}, start);
         }
         window = std::make_unique<RecordingWindow>(*emulator);

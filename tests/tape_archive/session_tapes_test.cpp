@@ -102,7 +102,7 @@ TEST_P(SessionTape, ProgramsAreListedAsTheTapeWindowListsThem) {
         } else if (what == "tape-listing") {
             damaged += compareWithWindow(m);
         } else if (what == "reset") {
-            if (!arg.empty()) m.emu.settings().ramSetting = arg == "16k" ? 0 : 1;
+            if (!arg.empty()) m.emu.settings().ramSetting = arg == "16k" ? RamSetting::Ram16K : RamSetting::Ram32K;
             m.emu.hardReset();
             ASSERT_TRUE(m.idle());
         } else if (what == "cycles") {

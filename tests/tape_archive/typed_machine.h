@@ -30,8 +30,8 @@ struct TypedMachine {
     // A 32K machine of the variant, started, with a blank tape (or the given
     // tape image) mounted writable at its start.
     explicit TypedMachine(int variant, const std::string& tape = {}) : keyWait(firmwareAddresses(variant)->keyWait) {
-        emu.settings().ramSetting = 1;
-        emu.settings().basicVariant = variant;
+        emu.settings().ramSetting = RamSetting::Ram32K;
+        emu.settings().basicVariant = static_cast<BasicVariant>(variant);
         emu.setOutputObserver([this](std::uint8_t c) { transcript += static_cast<char>(c); });
         emu.hardReset();
         idle();

@@ -153,8 +153,8 @@ void printProfile(const Result& r, const std::map<std::uint16_t, std::string>& l
 class Bench {
 public:
     Bench(int variant, int ram, bool profile) : emu_(""), profile_(profile) {
-        emu_.settings().basicVariant = variant;
-        emu_.settings().ramSetting = ram;
+        emu_.settings().basicVariant = static_cast<zan::BasicVariant>(variant);
+        emu_.settings().ramSetting = static_cast<zan::RamSetting>(ram);
         keyWait_ = zan::firmwareAddresses(variant)->keyWait;
         emu_.setOutputObserver([this](std::uint8_t c) { seen(c); });
         emu_.hardReset();

@@ -48,7 +48,7 @@ void place(std::uint8_t* at, const std::uint8_t* bytes, std::size_t n) {
 // prints or saves.
 std::unique_ptr<zan::Emulator> benchEmulator() {
     auto emu = std::make_unique<zan::Emulator>("");
-    emu->settings().basicVariant = 2;
+    emu->settings().basicVariant = static_cast<zan::BasicVariant>(2);  // no firmware
     emu->settings().clockRateKHz = 9999;
     emu->hardReset();
     zan::MachineState& m = emu->machine();

@@ -236,11 +236,11 @@ int runPlan(Plan& plan) {
     auto runner = std::make_unique<Runner>(firmware);
     Runner& r = *runner;
     SettingsRecord& settings = r.emu.settings();
-    settings.basicVariant = plan.config.basic;
-    settings.ramSetting = plan.config.ram;
+    settings.basicVariant = static_cast<BasicVariant>(plan.config.basic);
+    settings.ramSetting = static_cast<RamSetting>(plan.config.ram);
     settings.clockRateKHz = plan.config.clockKHz;
-    settings.stopOnInvalidOpcode = plan.config.stopOnIllegal ? 1 : 0;
-    settings.language = plan.language;
+    settings.stopOnInvalidOpcode = plan.config.stopOnIllegal;
+    settings.language = languageFromSetting(plan.language);
     r.maxCycles = plan.maxCycles;
     r.host.language = plan.language;
     r.emu.hardReset();
