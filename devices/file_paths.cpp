@@ -1,5 +1,6 @@
 #include "devices/file_paths.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <fstream>
 #include <iterator>
@@ -9,6 +10,46 @@
 namespace zan {
 
 namespace fs = std::filesystem;
+
+namespace {
+
+#ifdef _WIN32
+// Windows takes a path past the old limit of 260 characters only in its
+// "\\?\" form: absolute, with backslashes only.
+fs::path longForm(fs::path p) {
+    constexpr std::size_t kOldLimit = 248;  // a folder's: room is left for a file name
+    if (p.native().size() < kOldLimit || p.native().starts_with(L"\\\\")) return p;
+    std::error_code ec;
+    std::wstring full = fs::absolute(p, ec).native();
+    if (ec) return p;
+    std::replace(full.begin(), full.end(), L'/', L'\\');
+    if (full.starts_with(L"\\\\?\\")) return full;
+    if (full.starts_with(L"\\\\")) return L"\\\\?\\UNC\\" + full.substr(2);
+    return L"\\\\?\\" + full;
+}
+#else
+fs::path longForm(fs::path p) { return p; }
+#endif
+
+}  // namespace
+
+fs::path hostPath(const std::string& utf8) {
+    if (utf8.find('\0') != std::string::npos) return {};
+    try {
+        return longForm(fs::path(std::u8string(utf8.begin(), utf8.end())));
+    } catch (const std::exception&) {
+        return {};
+    }
+}
+
+std::string utf8Path(const fs::path& path) {
+    try {
+        const std::u8string text = path.u8string();
+        return std::string(text.begin(), text.end());
+    } catch (const std::exception&) {
+        return {};
+    }
+}
 
 TapePathParts splitTapePath(const std::string& path, const std::string& startDirectory) {
     std::size_t cut = path.rfind(kPathSeparator);
@@ -112,11 +153,24 @@ bool writeFileReplacing(const std::string& path, std::span<const std::uint8_t> b
         why = std::make_error_code(std::errc::no_such_file_or_directory);
         return false;
     }
-    fs::path target(path);
+    fs::path target = hostPath(path);
+    if (target.empty()) {
+        why = std::make_error_code(std::errc::invalid_argument);
+        return false;
+    }
     if (fs::is_symlink(target, why)) {
         fs::path resolved = fs::canonical(target, why);
         if (why) return false;  // a dangling link: we would not know where to write
         target = resolved;
+    }
+    // A name longer than file systems take: said so, whatever else the
+    // host's calls would report for it.
+    constexpr std::size_t kMaxName = 255;
+    for (const fs::path& part : target) {
+        if (part.native().size() > kMaxName) {
+            why = std::make_error_code(std::errc::filename_too_long);
+            return false;
+        }
     }
     why.clear();
     const fs::file_status old = fs::status(target, why);

@@ -11,6 +11,14 @@ namespace zan {
 // The host's folder separator; every folder text we keep ends with it.
 inline constexpr char kPathSeparator = static_cast<char>(std::filesystem::path::preferred_separator);
 
+// Paths are kept as UTF-8 texts throughout the program. hostPath gives the
+// host's path for one (on Windows the UTF-16 its calls take, in the long
+// form past the old 260-character limit); utf8Path gives the text back.
+// Text that is no valid path on the host gives an empty path, which opens
+// nothing; a path with no UTF-8 form gives "".
+std::filesystem::path hostPath(const std::string& utf8);
+std::string utf8Path(const std::filesystem::path& path);
+
 // A tape path cut at its last separator: folder (with the separator) and name.
 struct TapePathParts {
     std::string directory;

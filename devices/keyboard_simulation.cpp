@@ -1,10 +1,12 @@
 #include "devices/keyboard_simulation.h"
 
-#include <cstdio>
-#include <memory>
+#include <filesystem>
+#include <fstream>
+#include <system_error>
 
 #include "core/cpu.h"
 #include "core/firmware_addresses.h"
+#include "devices/file_paths.h"
 #include "devices/keyboard.h"
 
 namespace zan {
@@ -49,18 +51,18 @@ void releaseText(KeyboardSimulation& sim) {
 bool readFile(const std::string& path, std::vector<std::uint8_t>& out) {
     // A path with a zero byte in it would name another file.
     if (path.empty() || path.find('\0') != std::string::npos) return false;
-    struct Closer {
-        void operator()(std::FILE* f) const { std::fclose(f); }
-    };
-    std::unique_ptr<std::FILE, Closer> file(std::fopen(path.c_str(), "rb"));
+    const std::filesystem::path hostFile = hostPath(path);
+    std::error_code ec;
+    // A folder opens as a stream on some hosts, and reads as nothing.
+    if (std::filesystem::is_directory(hostFile, ec)) return false;
+    std::ifstream file(hostFile, std::ios::binary);
     if (!file) return false;
-    std::uint8_t chunk[4096];
-    for (;;) {
-        const std::size_t n = std::fread(chunk, 1, sizeof chunk, file.get());
-        out.insert(out.end(), chunk, chunk + n);
-        if (n < sizeof chunk) break;
+    char chunk[4096];
+    while (file.read(chunk, sizeof chunk) || file.gcount() > 0) {
+        const auto* bytes = reinterpret_cast<const std::uint8_t*>(chunk);
+        out.insert(out.end(), bytes, bytes + file.gcount());
     }
-    return std::ferror(file.get()) == 0;
+    return !file.bad();
 }
 
 // Runs the processor until PC stands at the wait address, spending at most

@@ -1,5 +1,7 @@
 #include "devices/printer.h"
 
+#include "devices/file_paths.h"
+
 namespace zan {
 
 // By the two top bits: letters, digits and signs come out as the ASCII
@@ -22,7 +24,7 @@ bool printByte(PrinterState& printer, std::uint8_t b) {
     if (b == 0) return true;
     if (!printer.file.is_open()) {
         printer.file.clear();
-        printer.file.open(printer.filePath, std::ios::binary | std::ios::app);
+        printer.file.open(hostPath(printer.filePath), std::ios::binary | std::ios::app);
         if (!printer.file.is_open()) {
             ++printer.lostBytes;
             return false;

@@ -39,7 +39,8 @@ void emptyUnit(TapeImage& tape) {
 }
 
 // Reads a regular file whole into a buffer of its size plus the load slack.
-bool readTapeFile(const std::string& path, std::vector<std::uint8_t>& data, std::size_t& length) {
+bool readTapeFile(const std::string& name, std::vector<std::uint8_t>& data, std::size_t& length) {
+    const fs::path path = hostPath(name);
     std::error_code ec;
     if (!fs::is_regular_file(path, ec)) return false;
     std::uintmax_t size = fs::file_size(path, ec);
@@ -64,8 +65,10 @@ bool readTapeFile(const std::string& path, std::vector<std::uint8_t>& data, std:
 
 // A chosen name that does not exist yet becomes a blank tape. An existing
 // file is never truncated here, even if we cannot read it.
-void createIfMissing(const std::string& path) {
+void createIfMissing(const std::string& name) {
+    const fs::path path = hostPath(name);
     std::error_code ec;
+    if (path.empty()) return;
     if (fs::symlink_status(path, ec).type() != fs::file_type::not_found) return;
     std::ofstream create(path, std::ios::binary | std::ios::app);
 }

@@ -7,6 +7,7 @@
 
 #include "core/bus.h"
 #include "core/machine.h"
+#include "devices/file_paths.h"
 #include "devices/keyboard.h"
 #include "devices/screen_text.h"
 #include "emulator/screenshot.h"
@@ -108,8 +109,8 @@ ScreenshotResult Emulator::quickScreenshot() const {
 TapeResult Emulator::loadTape(const std::string& path) {
     // The tape keeps its folder and name apart, so a bare name needs its folder.
     std::error_code ec;
-    const std::filesystem::path absolute = std::filesystem::absolute(path, ec);
-    const std::string full = ec ? path : absolute.string();
+    const std::filesystem::path absolute = std::filesystem::absolute(hostPath(path), ec);
+    const std::string full = ec || absolute.empty() ? path : utf8Path(absolute);
     return loadTape([&full](const std::string&) { return std::optional<std::string>(full); });
 }
 

@@ -67,7 +67,7 @@ std::optional<std::string> nextScreenshotName(const std::string& startDirectory,
         // A name is free only when nothing is there: a file we merely cannot
         // read is somebody's file all the same and must not be overwritten.
         std::error_code ec;
-        if (std::filesystem::symlink_status(name, ec).type() == std::filesystem::file_type::not_found) return name;
+        if (std::filesystem::symlink_status(hostPath(name), ec).type() == std::filesystem::file_type::not_found) return name;
     }
     return std::nullopt;
 }

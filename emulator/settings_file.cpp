@@ -84,7 +84,7 @@ bool decodeSettings(const std::vector<std::uint8_t>& in, SettingsRecord& s, Tape
 }
 
 bool readSettingsFile(SettingsRecord& settings, TapeImage& tape, const std::string& startDirectory) {
-    std::ifstream in(settingsFilePath(startDirectory), std::ios::binary);
+    std::ifstream in(hostPath(settingsFilePath(startDirectory)), std::ios::binary);
     if (!in) return false;
     // The header and the first text are all we use; stop reading after that.
     std::vector<std::uint8_t> bytes;

@@ -11,7 +11,8 @@ std::string currentStartDirectory() {
     std::error_code ec;
     std::filesystem::path here = std::filesystem::current_path(ec);
     if (ec || here.empty()) return {};
-    std::string text = here.string();
+    std::string text = utf8Path(here);
+    if (text.empty()) return {};
     if (text.back() != kPathSeparator) text += kPathSeparator;
     return text;
 }

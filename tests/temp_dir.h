@@ -58,6 +58,17 @@ inline std::vector<std::string> namesIn(const std::filesystem::path& folder) {
     return names;
 }
 
+// Why symbolic links cannot be made here (Windows allows them only to an
+// administrator or in developer mode, wine not at all), or "".
+inline std::string cannotMakeLinks(const TempDir& tmp) {
+    std::error_code ec;
+    const std::filesystem::path probe = tmp.root() / "link-probe";
+    std::filesystem::create_symlink(tmp.root() / "nowhere", probe, ec);
+    if (ec) return "this host makes no symbolic links: " + ec.message();
+    std::filesystem::remove(probe, ec);
+    return {};
+}
+
 // A host that remembers what the devices told it.
 struct NoteHost : MachineHost {
     std::vector<Notification> notes;

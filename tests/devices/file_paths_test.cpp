@@ -3,8 +3,10 @@
 #include "devices/file_paths.h"
 #include "temp_dir.h"
 
+#ifndef _WIN32
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 namespace zan {
 namespace {
@@ -43,8 +45,10 @@ TEST(WriteFileReplacing, ReplacesWholeAndKeepsPermissions) {
     fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
     EXPECT_TRUE(writeFileReplacing(file, bytesOf("new")));
     EXPECT_EQ(test::readBytes(file), bytesOf("new"));
+#ifndef _WIN32  // Windows keeps a read-only mark only
     EXPECT_EQ(fs::status(file).permissions() & fs::perms::all,
               fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+#endif
     EXPECT_TRUE(writeFileReplacing(file, {}));
     EXPECT_EQ(fs::file_size(file), 0u);
     EXPECT_TRUE(writeFileReplacing(tmp.file("fresh.bin"), bytesOf("x")));
@@ -53,6 +57,7 @@ TEST(WriteFileReplacing, ReplacesWholeAndKeepsPermissions) {
 
 TEST(WriteFileReplacing, WritesThroughALinkAndKeepsTheLink) {
     TempDir tmp;
+    if (const std::string why = test::cannotMakeLinks(tmp); !why.empty()) GTEST_SKIP() << why;
     namespace fs = std::filesystem;
     fs::create_directory(tmp.file("real"));
     const std::string target = tmp.dir() + "real" + kPathSeparator + "tape.k7";
@@ -82,11 +87,15 @@ TEST(WriteFileReplacing, RefusesWhatItCannotReplaceSafely) {
     const std::string locked = tmp.file("locked.ini");
     test::writeBytes(locked, bytesOf("keep"));
     fs::permissions(locked, fs::perms::owner_read | fs::perms::group_read);
-    fs::create_symlink(locked, tmp.file("link.ini"));
+    const bool links = test::cannotMakeLinks(tmp).empty();
+    if (links) fs::create_symlink(locked, tmp.file("link.ini"));
     EXPECT_FALSE(writeFileReplacing(locked, bytesOf("x")));
-    EXPECT_FALSE(writeFileReplacing(tmp.file("link.ini"), bytesOf("x")));
+    if (links) {
+        EXPECT_FALSE(writeFileReplacing(tmp.file("link.ini"), bytesOf("x")));
+    }
     EXPECT_EQ(test::readBytes(locked), bytesOf("keep"));
-    EXPECT_EQ(test::namesIn(tmp.root()), (std::vector<std::string>{"folder", "link.ini", "locked.ini"}));
+    EXPECT_EQ(test::namesIn(tmp.root()), links ? (std::vector<std::string>{"folder", "link.ini", "locked.ini"})
+                                               : (std::vector<std::string>{"folder", "locked.ini"}));
 }
 
 TEST(WriteFileReplacing, AnExistingFileStaysTheSameFile) {
@@ -97,12 +106,15 @@ TEST(WriteFileReplacing, AnExistingFileStaysTheSameFile) {
     fs::create_hard_link(file, tmp.file("other-name.k7"));
     fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write | fs::perms::others_write);
     // Owned by somebody else, as a tape of another user written by root.
+#ifndef _WIN32
     const bool chowned = ::geteuid() == 0 && ::chown(file.c_str(), 65534, 65534) == 0;
+#endif
 
     std::error_code why;
     EXPECT_TRUE(writeFileReplacing(file, bytesOf("new content"), why)) << why.message();
     EXPECT_EQ(test::readBytes(tmp.file("other-name.k7")), bytesOf("new content")) << "the hard link is kept";
     EXPECT_TRUE(fs::equivalent(file, tmp.file("other-name.k7")));
+#ifndef _WIN32  // Windows keeps a read-only mark only, and no owner of this kind
     EXPECT_EQ(fs::status(file).permissions() & fs::perms::all,
               fs::perms::owner_read | fs::perms::owner_write | fs::perms::others_write);
     if (chowned) {
@@ -111,6 +123,7 @@ TEST(WriteFileReplacing, AnExistingFileStaysTheSameFile) {
         EXPECT_EQ(st.st_uid, 65534u);
         EXPECT_EQ(st.st_gid, 65534u);
     }
+#endif
     EXPECT_EQ(test::namesIn(tmp.root()), (std::vector<std::string>{"other-name.k7", "tape.k7"}))
         << "no backup is left behind";
 }

@@ -93,7 +93,7 @@ TEST_F(SimulationText, ZeroBytesInsideTheTextDoNotEndIt) {
     const std::string text("A\0\0B", 4);
     startSimulationWithText(sim, text);
     EXPECT_EQ(typeByKeys(), (std::vector<std::uint8_t>{0x41, 0x20, 0x20, 0x42}));
-    startSimulationWithFile(sim, writeFile("nul.txt", text));
+    startSimulationWithFile(sim, writeFile("zeros.txt", text));
     EXPECT_EQ(typeByKeys(), (std::vector<std::uint8_t>{0x41, 0x20, 0x20, 0x42}));
 }
 

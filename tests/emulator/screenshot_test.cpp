@@ -114,7 +114,11 @@ TEST(ScreenshotNames, AnythingAlreadyThereIsTaken) {
     // would fail or land on somebody else's file.
     TempDir tmp;
     std::filesystem::create_directory(tmp.file("zanthorel01.bmp"));
-    std::filesystem::create_symlink(tmp.file("nowhere"), tmp.file("zanthorel02.bmp"));
+    if (test::cannotMakeLinks(tmp).empty()) {
+        std::filesystem::create_symlink(tmp.file("nowhere"), tmp.file("zanthorel02.bmp"));
+    } else {
+        test::writeBytes(tmp.file("zanthorel02.bmp"), {});  // where links cannot be made, a file
+    }
     EXPECT_EQ(nextScreenshotName(tmp.dir(), ".bmp"), tmp.file("zanthorel03.bmp"));
     EXPECT_EQ(nextScreenshotName(tmp.dir(), ".png"), tmp.file("zanthorel01.png"));
 }

@@ -12,7 +12,8 @@ TEST(StartDirectory, IsTheCurrentDirectoryWithASeparator) {
     const std::string start = currentStartDirectory();
     ASSERT_FALSE(start.empty());
     EXPECT_EQ(start.back(), kPathSeparator);
-    EXPECT_TRUE(std::filesystem::equivalent(start, std::filesystem::current_path()));
+    // Without its separator: Windows finds no folder "C:\\x\\".
+    EXPECT_TRUE(std::filesystem::equivalent(hostPath(start).parent_path(), std::filesystem::current_path()));
 }
 
 }  // namespace

@@ -1,114 +1,120 @@
 #include "tools/runner/files.h"
 
 #include <cerrno>
-#include <climits>
-#include <cstdlib>
-#include <cstring>
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
+#include "devices/file_paths.h"
+#include "tools/runner/platform.h"
 
 namespace zan::runner {
 
 namespace {
 
-std::string reason() { return std::strerror(errno); }
+using platform::FileKind;
+
+std::size_t lastSeparator(const std::string& path) {
+    for (std::size_t i = path.size(); i-- > 0;) {
+        if (platform::isSeparator(path[i])) return i;
+    }
+    return std::string::npos;
+}
 
 std::string folderOf(const std::string& path) {
-    const auto cut = path.rfind('/');
+    const auto cut = lastSeparator(path);
     if (cut == std::string::npos) return ".";
-    if (cut == 0) return "/";
+    if (cut == 0) return path.substr(0, 1);
     return path.substr(0, cut);
 }
 
 std::string nameOf(const std::string& path) {
-    const auto cut = path.rfind('/');
+    const auto cut = lastSeparator(path);
     return cut == std::string::npos ? path : path.substr(cut + 1);
 }
 
 // A file that does not exist yet: its folder must let us create it.
 std::string examineNew(const std::string& path) {
     const std::string folder = folderOf(path);
-    struct stat st {};
-    if (::stat(folder.c_str(), &st) != 0) return "folder '" + folder + "': " + reason();
-    if (!S_ISDIR(st.st_mode)) return "'" + folder + "' is not a folder";
-    if (::access(folder.c_str(), W_OK | X_OK) != 0) return "cannot create a file in '" + folder + "': " + reason();
+    const platform::FileFacts facts = platform::examinePath(folder);
+    if (facts.error != 0) return "folder '" + folder + "': " + platform::errorText(facts.error);
+    if (facts.kind == FileKind::Missing) return "folder '" + folder + "': " + platform::errorText(ENOENT);
+    if (facts.kind != FileKind::Folder) return "'" + folder + "' is not a folder";
+    if (const int error = platform::accessError(folder, platform::kWrite | platform::kEnter); error != 0)
+        return "cannot create a file in '" + folder + "': " + platform::errorText(error);
     return {};
 }
 
 }  // namespace
 
 std::optional<std::string> readBounded(const std::string& path, std::size_t maxBytes, std::string& why) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        why = reason();
+    int error = 0;
+    std::FILE* file = platform::openForReading(path, error);
+    if (!file) {
+        why = error == EISDIR ? "it is a directory" : platform::errorText(error);
         return std::nullopt;
     }
     struct Closer {
-        int fd;
-        ~Closer() { ::close(fd); }
-    } closer{fd};
-    struct stat st {};
-    if (::fstat(fd, &st) != 0) {
-        why = reason();
-        return std::nullopt;
-    }
-    if (S_ISDIR(st.st_mode)) {
-        why = "it is a directory";
-        return std::nullopt;
-    }
+        std::FILE* file;
+        ~Closer() { std::fclose(file); }
+    } closer{file};
     std::string data;
     char chunk[65536];
     for (;;) {
-        const ssize_t n = ::read(fd, chunk, sizeof chunk);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            why = reason();
-            return std::nullopt;
-        }
-        if (n == 0) break;
-        data.append(chunk, static_cast<std::size_t>(n));
+        const std::size_t n = std::fread(chunk, 1, sizeof chunk, file);
+        data.append(chunk, n);
         if (data.size() > maxBytes) {
             why = "it holds more than " + std::to_string(maxBytes) + " bytes";
             return std::nullopt;
         }
+        if (n < sizeof chunk) break;
+    }
+    if (std::ferror(file)) {
+        why = platform::errorText(errno != 0 ? errno : EIO);
+        return std::nullopt;
     }
     return data;
 }
 
 std::string examineOutput(const std::string& path, bool allowDevices) {
-    struct stat st {};
-    if (::stat(path.c_str(), &st) != 0) {
-        if (errno == ENOENT) return examineNew(path);
-        return reason();
+    const platform::FileFacts facts = platform::examinePath(path);
+    if (facts.error != 0) return platform::errorText(facts.error);
+    switch (facts.kind) {
+        case FileKind::Missing: return examineNew(path);
+        case FileKind::Folder: return "it is a directory";
+        case FileKind::Other:
+            if (!allowDevices) return "it is not a regular file";
+            break;
+        case FileKind::Regular: break;
     }
-    if (S_ISDIR(st.st_mode)) return "it is a directory";
-    if (!S_ISREG(st.st_mode) && !allowDevices) return "it is not a regular file";
-    if (::access(path.c_str(), W_OK) != 0) return reason();
+    if (const int error = platform::accessError(path, platform::kWrite); error != 0)
+        return platform::errorText(error);
     return {};
 }
 
 std::string examineTape(const std::string& path, bool writable) {
-    struct stat st {};
-    if (::stat(path.c_str(), &st) != 0) {
-        if (errno == ENOENT) return examineNew(path);
-        return reason();
+    const platform::FileFacts facts = platform::examinePath(path);
+    if (facts.error != 0) return platform::errorText(facts.error);
+    switch (facts.kind) {
+        case FileKind::Missing: return examineNew(path);
+        case FileKind::Folder: return "it is a directory";
+        case FileKind::Other: return "it is not a regular file";
+        case FileKind::Regular: break;
     }
-    if (S_ISDIR(st.st_mode)) return "it is a directory";
-    if (!S_ISREG(st.st_mode)) return "it is not a regular file";
-    if (::access(path.c_str(), R_OK) != 0) return reason();
-    if (writable && ::access(path.c_str(), W_OK) != 0) return "cannot write it back (--tape-writable): " + reason();
+    if (const int error = platform::accessError(path, platform::kRead); error != 0)
+        return platform::errorText(error);
+    if (writable) {
+        if (const int error = platform::accessError(path, platform::kWrite); error != 0)
+            return "cannot write it back (--tape-writable): " + platform::errorText(error);
+    }
     return {};
 }
 
+void openReplaced(std::ofstream& out, const std::string& path) {
+    out.open(hostPath(path), std::ios::binary | std::ios::trunc);
+}
+
 std::string fileIdentity(const std::string& path) {
-    struct stat st {};
-    if (::stat(path.c_str(), &st) == 0) {
-        return "inode " + std::to_string(st.st_dev) + ":" + std::to_string(st.st_ino);
-    }
-    char real[PATH_MAX];
-    if (::realpath(folderOf(path).c_str(), real)) return std::string(real) + "/" + nameOf(path);
+    if (std::string id = platform::existingFileIdentity(path); !id.empty()) return id;
+    if (const std::string real = platform::fullFolderPath(folderOf(path)); !real.empty())
+        return platform::comparableName(real + "/" + nameOf(path));
     return path;
 }
 

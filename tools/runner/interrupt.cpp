@@ -1,44 +1,27 @@
 #include "tools/runner/interrupt.h"
 
-#include <csignal>
-#include <initializer_list>
+#include <atomic>
 
 namespace zan::runner {
 
 namespace {
 
-volatile std::sig_atomic_t pending = 0;
+// Written by the handler (on Windows from a thread of its own), read by the run.
+std::atomic<int> pending{0};
+static_assert(std::atomic<int>::is_always_lock_free);
 
-extern "C" void onInterrupt(int signal) {
-    if (pending != 0) {
-        std::signal(signal, SIG_DFL);
-        std::raise(signal);
-        return;
-    }
-    pending = signal;
+// The first interrupt is noted; a second one ends the process.
+bool noteInterrupt(int number) {
+    int none = 0;
+    return pending.compare_exchange_strong(none, number);
 }
 
 }  // namespace
 
-void catchInterrupts() {
-    struct sigaction action {};
-    action.sa_handler = onInterrupt;
-    sigemptyset(&action.sa_mask);
-    action.sa_flags = SA_RESTART;
-    for (int signal : {SIGINT, SIGTERM, SIGHUP}) sigaction(signal, &action, nullptr);
-    std::signal(SIGPIPE, SIG_IGN);
-}
+void catchInterrupts() { platform::catchInterrupts(noteInterrupt); }
 
-int interruptSignal() { return pending; }
+int interruptSignal() { return pending.load(); }
 
-const char* signalName(int signal) {
-    switch (signal) {
-        case SIGINT: return "SIGINT";
-        case SIGTERM: return "SIGTERM";
-        case SIGHUP: return "SIGHUP";
-        case SIGPIPE: return "SIGPIPE (the output was closed)";
-        default: return "a signal";
-    }
-}
+const char* signalName(int signal) { return platform::interruptName(signal); }
 
 }  // namespace zan::runner

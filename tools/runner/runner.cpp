@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <cinttypes>
-#include <csignal>
 #include <cstring>
 #include <fstream>
 #include <memory>
@@ -66,8 +65,8 @@ bool Runner::runUntilPc(std::uint16_t target) {
 bool Runner::print(const std::string& text) {
     errno = 0;
     if (std::fputs(text.c_str(), out) >= 0 && std::fflush(out) == 0) return true;
-    if (errno == EPIPE) {
-        interruptedBy = SIGPIPE;
+    if (platform::outputClosed(errno)) {
+        interruptedBy = kClosedOutputSignal;
     } else if (!outputLost) {
         std::fprintf(err, "zanthorel-run: cannot write to standard output: %s\n", std::strerror(errno));
     }
@@ -220,7 +219,7 @@ bool reportLosses(Runner& r) {
         std::fprintf(r.err, "zanthorel-run: cannot write to standard output: %s\n", std::strerror(errno));
         r.outputLost = true;
     }
-    return lost || (r.outputLost && r.interruptedBy != SIGPIPE);
+    return lost || (r.outputLost && r.interruptedBy != kClosedOutputSignal);
 }
 
 }  // namespace
@@ -257,7 +256,7 @@ int runPlan(Plan& plan) {
     std::ofstream transcript;
     if (!plan.transcriptPath.empty()) {
         errno = 0;
-        transcript.open(plan.transcriptPath, std::ios::binary | std::ios::trunc);
+        openReplaced(transcript, plan.transcriptPath);
         if (!transcript) {
             std::fprintf(r.err, "zanthorel-run: --transcript: cannot write '%s': %s\n", plan.transcriptPath.c_str(),
                          std::strerror(errno));

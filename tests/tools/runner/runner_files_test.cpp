@@ -4,9 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 
+#ifndef _WIN32
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 #include "run_tool.h"
 
@@ -31,18 +34,21 @@ void expectRefused(const ToolResult& r, const std::string& reason) {
 
 TEST(RunnerFiles, PathsThatCannotBeExaminedAreRefusedWithTheirReason) {
     ScratchDir dir;
-    fs::create_symlink("loop-b", dir.path / "loop-a");
-    fs::create_symlink("loop-a", dir.path / "loop-b");
+    std::error_code noLinks;  // Windows makes links only for some users, wine not at all
+    fs::create_symlink("loop-b", dir.path / "loop-a", noLinks);
+    if (!noLinks) fs::create_symlink("loop-a", dir.path / "loop-b", noLinks);
     fs::create_directory(dir.path / "folder");
     struct Case {
         std::string path;
         const char* reason;
     };
-    for (const Case& c : {Case{"loop-a", "Too many levels of symbolic links"},
-                          Case{"loop-a/inside", "Too many levels of symbolic links"},
-                          Case{std::string(300, 'n'), "File name too long"},
-                          Case{"missing/inside", "No such file or directory"},
-                          Case{"folder", "directory"}}) {
+    std::vector<Case> cases{Case{std::string(300, 'n'), "File name too long"},
+                            Case{"missing/inside", "No such file or directory"}, Case{"folder", "directory"}};
+    if (!noLinks) {
+        cases.push_back({"loop-a", "Too many levels of symbolic links"});
+        cases.push_back({"loop-a/inside", "Too many levels of symbolic links"});
+    }
+    for (const Case& c : cases) {
         for (const auto& args : optionsNaming(c.path)) {
             SCOPED_TRACE(args[0] + " " + c.path.substr(0, 20));
             if (c.path == "missing/inside" && args[0] != "--rom" && args[0] != "--load" && args[0] != "--type") {
@@ -53,6 +59,43 @@ TEST(RunnerFiles, PathsThatCannotBeExaminedAreRefusedWithTheirReason) {
             expectRefused(runTool(args, dir), c.reason);
         }
     }
+}
+
+// The host's devices: the tape and a screenshot must be files; the
+// transcript may go to the null device.
+TEST(RunnerFiles, DevicesAreRefusedWhereAFileIsNeeded) {
+    ScratchDir dir;
+#ifdef _WIN32
+    const std::vector<std::string> devices{"NUL", "CON", "folder\\nul.txt", "COM1"};
+    fs::create_directory(dir.path / "folder");
+#else
+    const std::vector<std::string> devices{"/dev/null", "/dev/zero"};
+#endif
+    for (const std::string& device : devices) {
+        for (const auto& args : {std::vector<std::string>{"--tape", device}, {"--tape", device, "--tape-writable"},
+                                 {"--screenshot", device}}) {
+            SCOPED_TRACE(args[0] + " " + device);
+            expectRefused(runTool(args, dir), "it is not a regular file");
+        }
+    }
+    auto r = runTool({"--basic", "none", "--transcript", kNullDevice, "--steps", "1"}, dir);
+    EXPECT_EQ(r.status, 0) << r.err;
+}
+
+// Paths are UTF-8 on the command line, whatever the host's own form.
+TEST(RunnerFiles, NamesOutsideAsciiAreKept) {
+    ScratchDir dir;
+    const std::string folder = "Zo\xc3\xa9 \xe2\x82\xac";  // "Zoé €": outside any single code page
+    const fs::path hostFolder = dir.path / fs::path(std::u8string(folder.begin(), folder.end()));
+    fs::create_directory(hostFolder);
+    std::ofstream(hostFolder / "writer.bin", std::ios::binary) << std::string{'\x86', '\x4B', '\xB7', '\x80', '\x09', '\x20', '\xFE'};
+    const std::string tape = folder + "/b\xc3\xa4nd.k7";
+    auto r = runTool({"--basic", "none", "--tape", tape, "--tape-writable", "--load", folder + "/writer.bin@0100",
+                      "--set", "PC=0100", "--steps", "2", "--transcript", folder + "/\xc3\xa9" "cran.txt"},
+                     dir);
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(slurp(hostFolder / fs::path(u8"b\u00e4nd.k7")), "K");
+    EXPECT_TRUE(fs::exists(hostFolder / fs::path(u8"\u00e9cran.txt")));
 }
 
 TEST(RunnerFiles, AFolderWithoutPermissionIsRefusedForAUserWithout) {
@@ -79,11 +122,14 @@ TEST(RunnerFiles, ReadsAreBoundedToWhatTheOptionCanUse) {
         std::vector<std::string> args;
         const char* reason;
     };
-    for (const Case& c : {Case{{"--rom", "/dev/zero"}, "more than 16384 bytes"},
-                          Case{{"--rom", "big.rom"}, "more than 16384 bytes"},
-                          Case{{"--load", "/dev/zero@0"}, "more than 65536 bytes"},
-                          Case{{"--load", "fits.bin@FF01"}, "more than 255 bytes, what fits from FF01 to FFFF"},
-                          Case{{"--type", "/dev/zero"}, "more than 4194304 bytes"}}) {
+    std::vector<Case> cases{Case{{"--rom", "big.rom"}, "more than 16384 bytes"},
+                            Case{{"--load", "fits.bin@FF01"}, "more than 255 bytes, what fits from FF01 to FFFF"}};
+#ifndef _WIN32  // Windows has no endless device
+    cases.push_back({{"--rom", "/dev/zero"}, "more than 16384 bytes"});
+    cases.push_back({{"--load", "/dev/zero@0"}, "more than 65536 bytes"});
+    cases.push_back({{"--type", "/dev/zero"}, "more than 4194304 bytes"});
+#endif
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.args[1]);
         expectRefused(runTool(c.args, dir), c.reason);
     }
@@ -97,7 +143,7 @@ TEST(RunnerFiles, NothingIsCreatedOrEmptiedBeforeTheWholeLineIsAccepted) {
     dir.write("out.txt", "keep");
     for (const auto& refused : {std::vector<std::string>{"--load", "missing.bin@0"},
                                 std::vector<std::string>{"--tape", std::string(300, 'n')},
-                                std::vector<std::string>{"--basic", "none", "--rom", "/dev/null"}}) {
+                                std::vector<std::string>{"--basic", "none", "--rom", kNullDevice}}) {
         std::vector<std::string> args{"--transcript", "out.txt", "--tape", "new.k7", "--screenshot", "shot.bmp"};
         args.insert(args.end(), refused.begin(), refused.end());
         SCOPED_TRACE(refused[1]);
@@ -111,15 +157,23 @@ TEST(RunnerFiles, NothingIsCreatedOrEmptiedBeforeTheWholeLineIsAccepted) {
 TEST(RunnerFiles, OneFileNamedForTwoOutputsIsRefused) {
     ScratchDir dir;
     dir.write("out.txt", "keep");
-    fs::create_symlink("out.txt", dir.path / "link.txt");
+    std::error_code noLinks;
+    fs::create_symlink("out.txt", dir.path / "link.txt", noLinks);
     struct Case {
         std::vector<std::string> args;
         const char* names;
     };
-    for (const Case& c : {Case{{"--tape", "out.txt", "--transcript", "out.txt"}, "--tape and --transcript"},
-                          Case{{"--tape", "link.txt", "--screenshot", "./out.txt"}, "--tape and --screenshot"},
-                          Case{{"--transcript", "new.txt", "--screenshot", "new.txt"}, "--transcript and --screenshot"},
-                          Case{{"--transcript", "zanthorel-printer.txt"}, "--transcript and the printer"}}) {
+    std::vector<Case> cases{Case{{"--tape", "out.txt", "--transcript", "out.txt"}, "--tape and --transcript"},
+                            Case{{"--tape", "out.txt", "--screenshot", "./out.txt"}, "--tape and --screenshot"},
+                            Case{{"--transcript", "new.txt", "--screenshot", "new.txt"}, "--transcript and --screenshot"},
+                            Case{{"--transcript", "zanthorel-printer.txt"}, "--transcript and the printer"}};
+    if (!noLinks) cases.push_back({{"--tape", "link.txt", "--screenshot", "./out.txt"}, "--tape and --screenshot"});
+#ifdef _WIN32
+    // Windows names a file without case, and with either separator.
+    cases.push_back({{"--transcript", "New.txt", "--screenshot", ".\\NEW.TXT"}, "--transcript and --screenshot"});
+    cases.push_back({{"--tape", "OUT.txt", "--transcript", "out.TXT"}, "--tape and --transcript"});
+#endif
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.names);
         expectRefused(runTool(c.args, dir), c.names);
         EXPECT_EQ(slurp(dir.path / "out.txt"), "keep");
@@ -139,13 +193,16 @@ TEST(RunnerFiles, AWrittenBackTapeStaysTheSameFile) {
     dir.write("t.k7", "old");
     fs::create_hard_link(dir.path / "t.k7", dir.path / "also.k7");
     fs::permissions(dir.path / "t.k7", fs::perms::owner_read | fs::perms::owner_write | fs::perms::others_all);
+#ifndef _WIN32
     const bool chowned = ::geteuid() == 0 && ::chown((dir.path / "t.k7").c_str(), 65534, 65534) == 0;
+#endif
     auto r = runTool({"--basic", "none", "--tape", "t.k7", "--tape-writable", "--load", "writer.bin@0100", "--set",
                       "PC=0100", "--steps", "2"},
                      dir);
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(slurp(dir.path / "also.k7"), "Kld") << "the hard link sees the new content";
     EXPECT_TRUE(fs::equivalent(dir.path / "t.k7", dir.path / "also.k7"));
+#ifndef _WIN32  // Windows keeps a read-only mark only, and no owner of this kind
     EXPECT_EQ(fs::status(dir.path / "t.k7").permissions() & fs::perms::all,
               fs::perms::owner_read | fs::perms::owner_write | fs::perms::others_all);
     if (chowned) {
@@ -153,6 +210,7 @@ TEST(RunnerFiles, AWrittenBackTapeStaysTheSameFile) {
         ASSERT_EQ(::stat((dir.path / "t.k7").c_str(), &st), 0);
         EXPECT_EQ(st.st_uid, 65534u) << "root writing a user's tape leaves it the user's";
     }
+#endif
 }
 
 TEST(RunnerFiles, AFailedWriteBackGivesItsOwnReason) {
@@ -165,7 +223,7 @@ TEST(RunnerFiles, AFailedWriteBackGivesItsOwnReason) {
                      dir);
     // Root may write anything, so the refusal comes at the write-back; any
     // other user is refused before the run.
-    EXPECT_EQ(r.status, ::geteuid() == 0 ? 1 : 2) << r.err;
+    EXPECT_EQ(r.status, runsAsRoot() ? 1 : 2) << r.err;
     EXPECT_NE(r.err.find("Permission denied"), std::string::npos) << r.err;
     EXPECT_EQ(r.err.find("Success"), std::string::npos) << r.err;
     EXPECT_EQ(slurp(dir.path / "t.k7"), "old");
