@@ -2,8 +2,10 @@
 // that a tape is only ever changed by add, which keeps the file itself.
 #include <gtest/gtest.h>
 
+#ifndef _WIN32
 #include <sys/stat.h>
 #include <sys/wait.h>
+#endif
 
 #include <cstdlib>
 #include <filesystem>
@@ -200,6 +202,9 @@ TEST_F(K7, ReadingNeedsNoWriteAndAddKeepsTheFileItself) {
     EXPECT_EQ(extract(request(tape)).status, kExitDone);
     fs::permissions(tape, fs::perms::owner_read | fs::perms::owner_write);
 
+#ifdef _WIN32
+    GTEST_SKIP() << "the rest looks at inodes, link counts and symbolic links, which are POSIX's";
+#else
     const std::string hard = tmp.file("hard.k7"), soft = tmp.file("soft.k7");
     fs::create_hard_link(tape, hard);
     fs::create_symlink(tape, soft);
@@ -218,10 +223,14 @@ TEST_F(K7, ReadingNeedsNoWriteAndAddKeepsTheFileItself) {
     EXPECT_TRUE(std::none_of(fs::directory_iterator(tmp.root()), fs::directory_iterator(), [](const auto& e) {
         return e.path().filename().string().find(".~zan") != std::string::npos;
     })) << "no side file left";
+#endif
 }
 
 // The program itself: its command line and exit statuses.
 TEST(K7Program, CommandLineAndExitStatus) {
+#ifdef _WIN32
+    GTEST_SKIP() << "runs the program through a POSIX shell";
+#else
     test::TempDir tmp;
     writeFile(tmp.file("p.bas"), "10 PRINT 1\n");
     const auto status = [&](const std::string& args) {
@@ -241,6 +250,7 @@ TEST(K7Program, CommandLineAndExitStatus) {
         EXPECT_EQ(status(refused), 2) << refused;
         EXPECT_NE(fileText(tmp.file("err.txt")).find("usage:"), std::string::npos) << refused;
     }
+#endif
 }
 
 }  // namespace
