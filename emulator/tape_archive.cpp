@@ -166,8 +166,9 @@ std::optional<std::string> tapeName(std::string_view name) {
 namespace {
 
 bool readBounded(const std::string& path, std::size_t maxBytes, std::string& bytes, std::string& why) {
+    const fs::path file = hostPath(path);
     std::error_code ec;
-    const fs::file_status st = fs::status(path, ec);
+    const fs::file_status st = fs::status(file, ec);
     if (ec || !fs::exists(st)) {
         why = "no such file";
         return false;
@@ -180,7 +181,7 @@ bool readBounded(const std::string& path, std::size_t maxBytes, std::string& byt
         why = "it is not a regular file";
         return false;
     }
-    std::ifstream in(path, std::ios::binary);
+    std::ifstream in(file, std::ios::binary);
     if (!in) {
         why = "it cannot be opened for reading";
         return false;
@@ -223,7 +224,7 @@ bool writeFileSafely(const std::string& path, std::span<const std::uint8_t> byte
 
 bool sameFile(const std::string& a, const std::string& b) {
     std::error_code ec;
-    return fs::equivalent(a, b, ec) && !ec;
+    return fs::equivalent(hostPath(a), hostPath(b), ec) && !ec;
 }
 
 }  // namespace zan

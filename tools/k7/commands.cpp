@@ -6,6 +6,7 @@
 #include <set>
 #include <vector>
 
+#include "devices/file_paths.h"
 #include "emulator/basic_program.h"
 #include "emulator/tape_archive.h"
 
@@ -93,11 +94,11 @@ std::string fileNameFor(const TapeEntry& e, std::set<std::string>& used) {
 // Why a file could not be made or replaced at path, before anything is done.
 std::optional<std::string> outputFault(const std::string& path) {
     std::error_code ec;
-    const fs::file_status st = fs::status(path, ec);
+    const fs::file_status st = fs::status(hostPath(path), ec);
     if (fs::is_directory(st)) return "it is a folder";
     if (fs::exists(st)) return fs::is_regular_file(st) ? std::nullopt : std::optional<std::string>("it is not a regular file");
-    const fs::path folder = fs::path(path).parent_path();
-    if (!folder.empty() && !fs::is_directory(folder, ec)) return "its folder " + inQuotes(folder.string()) + " does not exist";
+    const fs::path folder = hostPath(path).parent_path();
+    if (!folder.empty() && !fs::is_directory(folder, ec)) return "its folder " + inQuotes(utf8Path(folder)) + " does not exist";
     return std::nullopt;
 }
 
@@ -174,11 +175,11 @@ int extractPrograms(const ExtractRequest& r, Streams io) {
         return io.out ? kExitDone : kExitFaults;
     }
     std::error_code ec;
-    const fs::path folder(*r.output);
+    const fs::path folder = hostPath(*r.output);
     if (!fs::is_directory(folder, ec)) return refuse(io, "the output " + inQuotes(*r.output) + " is not a folder (--all writes one file per program)");
     std::set<std::string> used;
     for (std::size_t i = 0; i < chosen.size(); ++i) {
-        const std::string file = (folder / fileNameFor(*chosen[i], used)).string();
+        const std::string file = utf8Path(folder / hostPath(fileNameFor(*chosen[i], used)));
         if (sameFile(file, r.tape)) return refuse(io, "the output " + inQuotes(file) + " is the tape itself");
         if (!writeText(file, texts[i], io)) return kExitFaults;
         io.out << file << "\n";
@@ -200,7 +201,8 @@ int addProgram(const AddRequest& r, Streams io) {
 
     Tape tape;
     std::error_code ec;
-    const bool exists = fs::exists(fs::symlink_status(r.tape, ec)) || fs::exists(r.tape, ec);
+    const fs::path tapeFile = hostPath(r.tape);
+    const bool exists = fs::exists(fs::symlink_status(tapeFile, ec)) || fs::exists(tapeFile, ec);
     if (!exists) {
         if (auto fault = outputFault(r.tape)) return refuse(io, "tape " + inQuotes(r.tape) + ": " + *fault);
     }

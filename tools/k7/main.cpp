@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "tools/k7/commands.h"
+#include "tools/runner/platform.h"
 
 namespace {
 
@@ -51,7 +52,14 @@ Arguments parse(int argc, char** argv) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int main(int count, char** given) {
+    // The arguments as UTF-8, whatever the host gave.
+    std::vector<std::string> arguments = zan::runner::platform::startProgram(count, given);
+    std::vector<char*> args;
+    for (auto& arg : arguments) args.push_back(arg.data());
+    args.push_back(nullptr);
+    const int argc = static_cast<int>(arguments.size());
+    char** argv = args.data();
     if (argc < 2) return usage("no command");
     const std::string command = argv[1];
     if (command == "--help" || command == "-h") {

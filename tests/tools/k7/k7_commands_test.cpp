@@ -226,6 +226,20 @@ TEST_F(K7, ReadingNeedsNoWriteAndAddKeepsTheFileItself) {
 #endif
 }
 
+// Paths are UTF-8 texts, whatever form the host's own calls take.
+TEST_F(K7, NamesOutsideAsciiAreKept) {
+    tape = tmp.file("b\xc3\xa4nd \xe2\x82\xac.k7");  // "bänd €": outside any single code page
+    ASSERT_EQ(add("10 PRINT 1\n", "A").status, kExitDone);
+    EXPECT_TRUE(fs::exists(tmp.root() / fs::path(u8"b\u00e4nd \u20ac.k7")));
+    const Outcome listed = list();
+    EXPECT_EQ(listed.status, kExitDone) << listed.err;
+    EXPECT_NE(listed.out.find("1 program"), std::string::npos) << listed.out;
+    const Outcome extracted = extract(request(tape, "A", false, tmp.file("\xc3\xa9" "crit.bas")));
+    EXPECT_EQ(extracted.status, kExitDone) << extracted.err;
+    std::ifstream written(tmp.root() / fs::path(u8"\u00e9crit.bas"), std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(written), {}), "10 PRINT 1\n");
+}
+
 // The program itself: its command line and exit statuses.
 TEST(K7Program, CommandLineAndExitStatus) {
 #ifdef _WIN32
