@@ -87,8 +87,8 @@ private:
 std::string runOn(int variant, const std::vector<std::string>& lines) {
     test::TempDir tmp;
     Emulator emu{tmp.dir()};
-    emu.settings().ramSetting = 0;
-    emu.settings().basicVariant = variant;
+    emu.settings().ramSetting = RamSetting::Ram16K;
+    emu.settings().basicVariant = static_cast<BasicVariant>(variant);
     std::string transcript;
     emu.setOutputObserver([&transcript](std::uint8_t c) { transcript += static_cast<char>(c); });
     emu.hardReset();
