@@ -72,8 +72,12 @@ constexpr std::array<MessageEntry, kMessageCount> kCatalogue{{
     {40, "Fin de cassette. Rembobinage nécessaire.", "End of tape. Please rewind."},
     {41, "Cassette rembobinée", "Tape rewound"},
     {42, "Fichier K7 protégé en écriture", "K7 is write protected"},
-    {43, "?", "?"},
-    {44, "?", "?"},
+    {43,
+     "L'ancien contenu de cette cassette, gardé lors d'une écriture qui a échoué, est dans un "
+     "fichier à côté d'elle (son nom finit par .~zanbackup0)",
+     "The earlier content of this tape, kept when writing it back failed, is in a file beside "
+     "it (its name ends in .~zanbackup0)"},
+    {44, "L'ancien contenu est gardé dans %s", "Its old content is kept in %s"},
     {45, "?", "?"},
     {46, "?", "?"},
     {47, "?", "?"},

@@ -1,10 +1,6 @@
 #pragma once
-#include <cstddef>
-#include <cstdint>
 #include <filesystem>
-#include <span>
 #include <string>
-#include <system_error>
 
 namespace zan {
 
@@ -28,18 +24,5 @@ struct TapePathParts {
 // Without any separator (also for an empty path) the folder is the start
 // directory and the name is empty, which means "no tape".
 TapePathParts splitTapePath(const std::string& path, const std::string& startDirectory);
-
-// Writes the bytes to `path` so that nothing of the old content is lost on a
-// failure and the file stays the same file:
-// - a new file is written next to `path` and renamed to it when complete;
-// - an existing file is first copied to a backup next to it, then rewritten
-//   in place, so its owner, mode and hard links stay as they are; the backup
-//   is removed when the new content is complete, and copied back if the
-//   rewrite fails (should even that fail, the backup stays for the user).
-// A symbolic link is followed (the link stays a link). A file that is
-// read-only, or that we may not write, is left alone. Returns false with
-// the reason of the call that failed in `why`.
-bool writeFileReplacing(const std::string& path, std::span<const std::uint8_t> bytes, std::error_code& why);
-bool writeFileReplacing(const std::string& path, std::span<const std::uint8_t> bytes);
 
 }  // namespace zan

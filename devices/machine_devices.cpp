@@ -2,9 +2,10 @@
 
 namespace zan {
 
-Peripherals::Peripherals(MachineState& machine, const std::string& startDir)
+Peripherals::Peripherals(MachineState& machine, const std::string& startDir, FileSystem& files)
     : startDirectory(startDir), printer(startDir), machine_(machine) {
     tape.tapeDirectory = startDir;
+    tape.files = &files;
 }
 
 void Peripherals::outputCharacter(std::uint8_t code) {

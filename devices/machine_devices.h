@@ -9,6 +9,7 @@
 #include "core/frame_buffer.h"
 #include "core/hooks.h"
 #include "core/machine_state.h"
+#include "devices/file_system.h"
 #include "devices/keyboard.h"
 #include "devices/keyboard_simulation.h"
 #include "devices/printer.h"
@@ -20,7 +21,8 @@ namespace zan {
 class Peripherals : public MachineDevices {
 public:
     // startDirectory ends with the path separator; it holds the printer file.
-    Peripherals(MachineState& machine, const std::string& startDirectory);
+    // The tape is written back through `files`.
+    Peripherals(MachineState& machine, const std::string& startDirectory, FileSystem& files);
     Peripherals(const Peripherals&) = delete;
     Peripherals& operator=(const Peripherals&) = delete;
 

@@ -1,14 +1,15 @@
 #include "devices/tape.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <new>
 #include <span>
-#include <stdexcept>
 #include <system_error>
 
 #include "devices/file_paths.h"
+#include "devices/file_replacement.h"
 
 namespace zan {
 
@@ -38,29 +39,34 @@ void emptyUnit(TapeImage& tape) {
     tape.tapeLength = tape.tapeCapacity = tape.tapePosition = 0;
 }
 
-// Reads a regular file whole into a buffer of its size plus the load slack.
-bool readTapeFile(const std::string& name, std::vector<std::uint8_t>& data, std::size_t& length) {
+// Reads a regular file of at most kTapeMaxBytes whole into a buffer of its
+// size plus the load slack. Says why not.
+std::error_code readTapeFile(const std::string& name, std::vector<std::uint8_t>& data, std::size_t& length) {
     const fs::path path = hostPath(name);
     std::error_code ec;
-    if (!fs::is_regular_file(path, ec)) return false;
-    std::uintmax_t size = fs::file_size(path, ec);
-    if (ec || size > data.max_size() - kTapeLoadSlack) return false;
+    const fs::file_status status = fs::status(path, ec);
+    if (ec) return ec;
+    if (fs::is_directory(status)) return std::make_error_code(std::errc::is_a_directory);
+    if (!fs::is_regular_file(status)) return std::make_error_code(std::errc::invalid_argument);
+    const std::uintmax_t size = fs::file_size(path, ec);
+    if (ec) return ec;
+    if (size > kTapeMaxBytes) return std::make_error_code(std::errc::file_too_large);
+    errno = 0;
     std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
+    if (!in) return errno != 0 ? std::error_code(errno, std::generic_category())
+                               : std::make_error_code(std::errc::permission_denied);
     try {
         std::vector<std::uint8_t> buffer(static_cast<std::size_t>(size) + kTapeLoadSlack, 0);
         if (size > 0) {
             in.read(reinterpret_cast<char*>(buffer.data()), static_cast<std::streamsize>(size));
-            if (static_cast<std::uintmax_t>(in.gcount()) != size) return false;
+            if (static_cast<std::uintmax_t>(in.gcount()) != size) return std::make_error_code(std::errc::io_error);
         }
         data = std::move(buffer);
     } catch (const std::bad_alloc&) {
-        return false;
-    } catch (const std::length_error&) {
-        return false;
+        return std::make_error_code(std::errc::not_enough_memory);
     }
     length = static_cast<std::size_t>(size);
-    return true;
+    return {};
 }
 
 // A chosen name that does not exist yet becomes a blank tape. An existing
@@ -81,8 +87,6 @@ bool makeRoom(TapeImage& tape) {
     try {
         tape.tapeData.resize(wanted, 0);
     } catch (const std::bad_alloc&) {
-        return false;
-    } catch (const std::length_error&) {
         return false;
     }
     tape.tapeCapacity = wanted;
@@ -116,6 +120,11 @@ void writeTapeByte(TapeImage& tape, std::uint8_t value, MachineHost& host, const
         host.postNotification(Notification::TapeWriteProtected);
         return;
     }
+    if (tape.tapePosition >= kTapeMaxBytes) {
+        ++tape.overflowWrites;
+        host.postNotification(Notification::EndOfTape);
+        return;
+    }
     if (!makeRoom(tape)) return;
     // After a read past the end the position is one beyond the old end: the
     // byte skipped that way is recorded as zero.
@@ -136,7 +145,11 @@ void setTapePosition(TapeImage& tape, std::int64_t p, MachineHost& host, const T
 TapeResult saveTape(TapeImage& tape) {
     if (!tape.tapeLoaded || !tape.tapeModified) return TapeResult::Ok;
     std::span<const std::uint8_t> bytes(tape.tapeData.data(), tape.tapeLength);
-    if (!writeFileReplacing(tape.path(), bytes, tape.saveError)) return TapeResult::SaveFailed;
+    const ReplaceOutcome outcome = tape.files ? replaceFile(*tape.files, tape.path(), bytes)
+                                              : ReplaceOutcome{std::make_error_code(std::errc::not_supported), {}};
+    tape.saveError = outcome.error;
+    tape.saveBackup = outcome.backupPath;
+    if (!outcome) return TapeResult::SaveFailed;
     tape.tapeModified = false;
     return TapeResult::Ok;
 }
@@ -168,13 +181,17 @@ TapeResult loadTape(TapeImage& tape, bool interactive, const std::string& startD
 
     std::vector<std::uint8_t> data;
     std::size_t length = 0;
-    if (!tape.tapeFileName.empty() && readTapeFile(tape.path(), data, length)) {
+    tape.openError = tape.tapeFileName.empty() ? std::make_error_code(std::errc::no_such_file_or_directory)
+                                               : readTapeFile(tape.path(), data, length);
+    if (!tape.openError) {
         tape.tapeData = std::move(data);
         tape.tapeLength = length;
         tape.tapeCapacity = tape.tapeData.size();
         tape.tapePosition = 0;
         tape.tapeModified = false;
         tape.tapeLoaded = true;
+        tape.backupFound = backupBeside(tape.path());
+        if (!tape.backupFound.empty()) host.postNotification(Notification::TapeBackupFound);
         contentsShown(host, view);
         return TapeResult::Ok;
     }
@@ -182,7 +199,10 @@ TapeResult loadTape(TapeImage& tape, bool interactive, const std::string& startD
     emptyUnit(tape);
     tape.tapeDirectory = startDirectory;
     tape.tapeFileName.clear();
-    if (interactive) host.postNotification(Notification::TapeOpenError);
+    tape.backupFound.clear();
+    if (interactive)
+        host.postNotification(tape.openError == std::errc::file_too_large ? Notification::TapeTooLarge
+                                                                          : Notification::TapeOpenError);
     contentsShown(host, view);
     return TapeResult::OpenFailed;
 }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/hooks.h"
+#include "devices/file_system.h"
 
 namespace zan {
 
@@ -23,8 +24,13 @@ struct TapeImage {
     bool tapeWriteProtected = true;
     std::string tapeDirectory;  // ends with the separator
     std::string tapeFileName;   // empty: no tape
-    std::error_code saveError;  // why the last write-back failed
+    FileSystem* files = nullptr;  // how the image is written back (none: it cannot be)
+    std::error_code saveError;    // why the last write-back failed
+    std::string saveBackup;       // where the old content is kept after that failure, if anywhere
+    std::error_code openError;    // why the last load failed
+    std::string backupFound;      // a backup of a failed write-back found beside the mounted file
     std::uint64_t refusedWrites = 0;  // bytes lost to the write protection, ever
+    std::uint64_t overflowWrites = 0; // bytes lost past the end of a tape of kTapeMaxBytes, ever
 
     std::string path() const { return tapeDirectory + tapeFileName; }
 };
@@ -34,6 +40,10 @@ inline constexpr std::size_t kTapeLoadSlack = 4096;
 inline constexpr std::size_t kListingMinimumLength = 45;
 inline constexpr std::size_t kListingStride = 500;
 inline constexpr std::size_t kTapeNameMax = 5;
+// Far beyond any real tape (the longest cassettes held some hundreds of
+// kilobytes at the machine's speed), and small enough to hold in memory
+// twice: a larger file is refused, and a recording stops there.
+inline constexpr std::size_t kTapeMaxBytes = 16u << 20;
 
 // What the tape window and the menu want to hear about; both may be empty.
 struct TapeView {
@@ -47,7 +57,7 @@ using TapeFileChooser = std::function<std::optional<std::string>(const std::stri
 enum class TapeResult {
     Ok,          // done (for a reload without a tape name: nothing to do)
     Cancelled,   // the user cancelled the file selection; no tape is loaded
-    OpenFailed,  // the file could not be opened or read; no tape is loaded
+    OpenFailed,  // the file could not be opened or read, or is too large; no tape is loaded
     SaveFailed,  // the modified image could not be written back; it stays loaded and modified
 };
 
@@ -58,8 +68,8 @@ void writeTapeByte(TapeImage& tape, std::uint8_t value, MachineHost& host, const
 // The position buttons; p is clamped to 0 .. tapeLength.
 void setTapePosition(TapeImage& tape, std::int64_t p, MachineHost& host, const TapeView& view = {});
 
-// Writes the image back through a temporary file if it was modified.
-// Ok also when there was nothing to write.
+// Writes the image back if it was modified (replaceFile). Ok also when
+// there was nothing to write; SaveFailed sets saveError and saveBackup.
 TapeResult saveTape(TapeImage& tape);
 // Writes back, then empties the unit and sets the write protection on.
 // If the write-back fails the tape stays loaded, so nothing recorded is lost.

@@ -19,7 +19,7 @@ constexpr int kBreakVectorOffset = 8;  // the interrupt vector at 0xFFF8
 }
 
 Emulator::Emulator(std::string startDirectory, FirmwareImages firmware)
-    : startDirectory_(std::move(startDirectory)), devices_(machine_, startDirectory_) {
+    : startDirectory_(std::move(startDirectory)), devices_(machine_, startDirectory_, files_) {
     machine_.firmware = firmware;
     devices_.connect();
 }
@@ -28,11 +28,14 @@ void Emulator::setHost(MachineHost* host) { machine_.host = host ? host : &noHos
 
 bool Emulator::readSettings() { return readSettingsFile(settings_, devices_.tape, startDirectory_); }
 
-bool Emulator::writeSettings() const { return writeSettingsFile(settings_, devices_.tape, startDirectory_); }
+bool Emulator::writeSettings() const {
+    return static_cast<bool>(writeSettingsFile(files_, settings_, devices_.tape, startDirectory_));
+}
 
 ShutDownResult Emulator::shutDown() {
     ShutDownResult result;
-    result.settingsWritten = writeSettings();
+    result.settings = writeSettingsFile(files_, settings_, devices_.tape, startDirectory_);
+    result.settingsWritten = static_cast<bool>(result.settings);
     result.tape = saveTape();
     closePrinter();
     return result;
@@ -79,7 +82,8 @@ bool Emulator::typeText(std::string_view text, int charactersPerStep) {
 
 bool Emulator::typeFile(const std::string& path, int charactersPerStep) {
     devices_.simulation.charactersPerStep = charactersPerStep;
-    if (startSimulationWithFile(devices_.simulation, path)) return true;
+    // The file's bytes and the final zero: an empty file types nothing.
+    if (startSimulationWithFile(devices_.simulation, path) && devices_.simulation.simulationText.size() > 1) return true;
     stopSimulation(devices_.simulation);
     return false;
 }
@@ -95,9 +99,9 @@ void Emulator::setOutputObserver(std::function<void(std::uint8_t)> observer) {
 }
 
 ScreenshotResult Emulator::saveScreenshot(const std::string& path) const {
-    std::error_code why;
-    if (writeScreenshotBmp(devices_.frame, path, why)) return {ScreenshotResult::Saved, path, {}};
-    return {ScreenshotResult::WriteFailed, path, why};
+    const ReplaceOutcome outcome = writeScreenshotBmp(files_, devices_.frame, path);
+    if (outcome) return {ScreenshotResult::Saved, path, {}};
+    return {ScreenshotResult::WriteFailed, path, outcome.error};
 }
 
 ScreenshotResult Emulator::quickScreenshot() const {

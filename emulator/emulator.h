@@ -23,6 +23,7 @@
 #include "devices/keyboard_simulation.h"
 #include "devices/machine_devices.h"
 #include "devices/tape.h"
+#include "emulator/host_file_system.h"
 #include "emulator/settings_file.h"
 
 namespace zan {
@@ -54,6 +55,7 @@ struct ScreenshotResult {
 // The outcome of the shut-down: settings file written, tape written back.
 struct ShutDownResult {
     bool settingsWritten = false;
+    ReplaceOutcome settings;  // why the settings file was not written
     TapeResult tape = TapeResult::Ok;
 };
 
@@ -178,6 +180,7 @@ private:
     std::string startDirectory_;
     SettingsRecord settings_;
     MachineState machine_;
+    mutable HostFileSystem files_;  // the host's calls, no state of their own
     Peripherals devices_;
 };
 

@@ -4,6 +4,7 @@
 #include <system_error>
 
 #include "devices/file_paths.h"
+#include "emulator/host_file_system.h"
 
 namespace zan {
 
@@ -47,18 +48,15 @@ std::vector<std::uint8_t> encodeScreenshotBmp(const FrameBuffer& frame) {
     return out;
 }
 
-bool writeScreenshotBmp(const FrameBuffer& frame, const std::string& path, std::error_code& why) {
+ReplaceOutcome writeScreenshotBmp(FileSystem& files, const FrameBuffer& frame, const std::string& path) {
     std::vector<std::uint8_t> bytes = encodeScreenshotBmp(frame);
-    if (bytes.empty()) {
-        why = std::make_error_code(std::errc::invalid_argument);
-        return false;
-    }
-    return writeFileReplacing(path, bytes, why);
+    if (bytes.empty()) return {std::make_error_code(std::errc::invalid_argument), {}};
+    return replaceFile(files, path, bytes);
 }
 
 bool writeScreenshotBmp(const FrameBuffer& frame, const std::string& path) {
-    std::error_code ignored;
-    return writeScreenshotBmp(frame, path, ignored);
+    HostFileSystem files;
+    return static_cast<bool>(writeScreenshotBmp(files, frame, path));
 }
 
 std::optional<std::string> nextScreenshotName(const std::string& startDirectory, const std::string& extension) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/frame_buffer.h"
+#include "devices/file_replacement.h"
 
 namespace zan {
 
@@ -21,11 +22,11 @@ inline constexpr int kMaxScreenshotNumber = 99;
 // row twice. Empty if the frame buffer is not of the screen's size.
 std::vector<std::uint8_t> encodeScreenshotBmp(const FrameBuffer& frame);
 
-// Writes the BMP through a temporary file and a rename, so a failed write
-// leaves no half picture behind. Returns whether the file was written.
+// Writes the BMP with replaceFile, so a failed write leaves no half picture
+// behind and an older picture of that name whole.
+ReplaceOutcome writeScreenshotBmp(FileSystem& files, const FrameBuffer& frame, const std::string& path);
+// The same with the host's files; returns whether the file was written.
 bool writeScreenshotBmp(const FrameBuffer& frame, const std::string& path);
-// The same, with the reason of a failure.
-bool writeScreenshotBmp(const FrameBuffer& frame, const std::string& path, std::error_code& why);
 
 // The first of startDirectory + "zanthorel01" + extension .. "zanthorel99"
 // at which nothing exists yet; gaps are filled first. Nothing when all 99

@@ -3,6 +3,7 @@
 #include <fstream>
 
 #include "devices/file_paths.h"
+#include "emulator/host_file_system.h"
 
 namespace zan {
 
@@ -96,8 +97,14 @@ bool readSettingsFile(SettingsRecord& settings, TapeImage& tape, const std::stri
     return decodeSettings(bytes, settings, tape, startDirectory);
 }
 
+ReplaceOutcome writeSettingsFile(FileSystem& files, const SettingsRecord& settings, const TapeImage& tape,
+                                 const std::string& startDirectory) {
+    return replaceFile(files, settingsFilePath(startDirectory), encodeSettings(settings, tape));
+}
+
 bool writeSettingsFile(const SettingsRecord& settings, const TapeImage& tape, const std::string& startDirectory) {
-    return writeFileReplacing(settingsFilePath(startDirectory), encodeSettings(settings, tape));
+    HostFileSystem files;
+    return static_cast<bool>(writeSettingsFile(files, settings, tape, startDirectory));
 }
 
 }  // namespace zan

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "data/messages.h"
+#include "devices/file_replacement.h"
 #include "devices/tape.h"
 
 namespace zan {
@@ -75,7 +76,10 @@ bool decodeSettings(const std::vector<std::uint8_t>& bytes, SettingsRecord& sett
 // Reads startDirectory + "zanthorel.ini"; false when missing, short or of
 // another version.
 bool readSettingsFile(SettingsRecord& settings, TapeImage& tape, const std::string& startDirectory);
-// Replaces the settings file through a temporary file; false if it could not be written.
+// Replaces the settings file (replaceFile).
+ReplaceOutcome writeSettingsFile(FileSystem& files, const SettingsRecord& settings, const TapeImage& tape,
+                                 const std::string& startDirectory);
+// The same with the host's files; false if it could not be written.
 bool writeSettingsFile(const SettingsRecord& settings, const TapeImage& tape, const std::string& startDirectory);
 
 }  // namespace zan

@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QFile>
 #include <QGuiApplication>
 #include <QIcon>
 #include <QLayout>
@@ -181,20 +182,33 @@ void MainWindow::shutDown() {
         BoxRequest box;
         box.caption = text(kMsgWarningCaption);
         box.text = text(kMsgSettingsNotSaved) + QStringLiteral("\n") +
-                   QString::fromStdString(settingsFilePath(emulator_.startDirectory()));
+                   QString::fromStdString(settingsFilePath(emulator_.startDirectory())) + failureText(result.settings);
         box.icon = BoxRequest::Icon::Warning;
         showBox(box);
+        exitStatus_ = 1;
     }
     if (result.tape == TapeResult::SaveFailed) {
         BoxRequest box;
         box.caption = text(kMsgWarningCaption);
         box.text = text(kMsgTapeWriteError) + QStringLiteral("\n") +
-                   QString::fromStdString(emulator_.tape().path());
+                   QString::fromStdString(emulator_.tape().path()) +
+                   failureText({emulator_.tape().saveError, emulator_.tape().saveBackup});
         box.icon = BoxRequest::Icon::Warning;
         showBox(box);
+        exitStatus_ = 1;
     }
     emulator_.setHost(nullptr);
-    QCoreApplication::exit(0);
+    QCoreApplication::exit(exitStatus_);
+}
+
+// The reason of a failed write, and where the old content is kept if a
+// backup holds it, each on a line of its own.
+QString MainWindow::failureText(const ReplaceOutcome& outcome) const {
+    QString lines;
+    if (outcome.error) lines += QStringLiteral("\n") + QString::fromLocal8Bit(outcome.error.message().c_str());
+    if (!outcome.backupPath.empty())
+        lines += QStringLiteral("\n") + text(kMsgOldContentKept, QFile::decodeName(outcome.backupPath.c_str()));
+    return lines;
 }
 
 void MainWindow::changeEvent(QEvent* event) {

@@ -25,6 +25,7 @@
 
 #include "core/hooks.h"
 #include "data/help_texts.h"
+#include "devices/file_replacement.h"
 #include "frontend/commands.h"
 #include "frontend/file_selection.h"
 #include "frontend/key_translation.h"
@@ -66,6 +67,9 @@ public:
 
     Emulator& emulator() { return emulator_; }
     const QString& versionText() const { return versionText_; }
+    // What the program ends with: 0, or 1 when the shut-down could not save
+    // the settings file or write the tape back.
+    int exitStatus() const { return exitStatus_; }
     // Catalogue entry n in the current language.
     QString text(int number) const;
     // The same with its "%s" replaced by the argument.
@@ -150,6 +154,7 @@ private:
     void buildMenus();
     bool initDisplay();
     void shutDown();
+    QString failureText(const ReplaceOutcome& outcome) const;
     void keyPressed(QKeyEvent* event);
     void keyReleased(QKeyEvent* event);
     void typeHostKey(int hostKey, int modifier, bool autoRepeat);
@@ -163,6 +168,7 @@ private:
     bool fullScreen_ = false;
     bool started_ = false;
     bool shutDownDone_ = false;
+    int exitStatus_ = 0;
     QByteArray windowedGeometry_;
 
     DisplayWidget* display_ = nullptr;

@@ -3,6 +3,7 @@
 #include <numeric>
 
 #include "devices/tape.h"
+#include "emulator/host_file_system.h"
 #include "temp_dir.h"
 
 namespace zan {
@@ -20,6 +21,7 @@ std::vector<std::uint8_t> counting(std::size_t n) {
 // A tape file on disk, mounted the way the hard reset mounts it.
 struct MountedTape {
     TempDir tmp;
+    HostFileSystem files;
     TapeImage tape;
     NoteHost host;
     int counterRefreshes = 0;
@@ -27,6 +29,7 @@ struct MountedTape {
     TapeView view{[this] { ++counterRefreshes; }, [this] { ++contentRefreshes; }};
 
     explicit MountedTape(const std::vector<std::uint8_t>& bytes, bool writable = true) {
+        tape.files = &files;
         test::writeBytes(tmp.file("t.k7"), bytes);
         tape.tapeDirectory = tmp.dir();
         tape.tapeFileName = "t.k7";
@@ -299,7 +302,9 @@ TEST(TapeSave, ReplacesTheFileInOnePiece) {
 
 TEST(TapeLoadInteractive, NewNameGivesABlankTapeAndCancelLeavesNone) {
     TempDir tmp;
+    HostFileSystem files;
     TapeImage tape;
+    tape.files = &files;
     NoteHost host;
     int asked = 0;
     std::string startFolderSeen;
@@ -374,18 +379,20 @@ TEST(TapeReload, HardResetSavesRewindsAndForgetsAVanishedFile) {
 
 TEST(TapeBadInput, EmptyHugeAndDeeplyPlacedTapes) {
     TempDir tmp;
+    HostFileSystem files;
     const std::string deep = test::longFolder(tmp);
     ASSERT_GT(deep.size(), 260u);
     struct Case {
         std::string folder;
         std::size_t size;
     };
-    const Case cases[] = {{tmp.dir(), 0}, {tmp.dir(), 24u << 20}, {deep, 3000}};
+    const Case cases[] = {{tmp.dir(), 0}, {tmp.dir(), kTapeMaxBytes - 2}, {deep, 3000}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.size);
         std::vector<std::uint8_t> bytes = counting(c.size);
         test::writeBytes(c.folder + "big.k7", bytes);
         TapeImage tape;
+        tape.files = &files;
         NoteHost host;
         tape.tapeDirectory = c.folder;
         tape.tapeFileName = "big.k7";
@@ -400,6 +407,50 @@ TEST(TapeBadInput, EmptyHugeAndDeeplyPlacedTapes) {
         bytes.push_back(0x5A);
         EXPECT_EQ(test::readBytes(c.folder + "big.k7"), bytes);
     }
+}
+
+TEST(TapeBadInput, AFileBeyondTheLargestTapeIsRefusedWithItsReason) {
+    TempDir tmp;
+    HostFileSystem files;
+    {
+        std::ofstream sparse(tmp.file("huge.k7"), std::ios::binary);
+        sparse.seekp(static_cast<std::streamoff>(kTapeMaxBytes));
+        sparse.put(1);  // one byte too many
+    }
+    std::filesystem::create_directory(tmp.file("folder.k7"));
+    struct Case {
+        const char* name;
+        std::errc reason;
+        Notification note;
+    };
+    for (const Case& c : {Case{"huge.k7", std::errc::file_too_large, Notification::TapeTooLarge},
+                          Case{"folder.k7", std::errc::is_a_directory, Notification::TapeOpenError}}) {
+        SCOPED_TRACE(c.name);
+        TapeImage tape;
+        tape.files = &files;
+        NoteHost host;
+        auto choose = [&](const std::string&) -> std::optional<std::string> { return tmp.file(c.name); };
+        EXPECT_EQ(loadTape(tape, true, tmp.dir(), host, choose), TapeResult::OpenFailed);
+        EXPECT_EQ(tape.openError, std::make_error_code(c.reason));
+        EXPECT_FALSE(tape.tapeLoaded);
+        EXPECT_EQ(host.notes, std::vector<Notification>{c.note});
+    }
+    EXPECT_EQ(std::filesystem::file_size(tmp.file("huge.k7")), kTapeMaxBytes + 1) << "the file is left alone";
+}
+
+TEST(TapeWrite, ARecordingStopsAtTheLargestTape) {
+    MountedTape m(counting(10));
+    setTapePosition(m.tape, 10, m.host);
+    m.tape.tapePosition = kTapeMaxBytes - 1;  // as after a long recording
+    m.tape.tapeLength = kTapeMaxBytes - 1;
+    writeTapeByte(m.tape, 0x11, m.host);
+    EXPECT_EQ(m.tape.tapeLength, kTapeMaxBytes);
+    EXPECT_TRUE(m.host.notes.empty());
+    writeTapeByte(m.tape, 0x22, m.host);
+    writeTapeByte(m.tape, 0x33, m.host);
+    EXPECT_EQ(m.tape.tapeLength, kTapeMaxBytes);
+    EXPECT_EQ(m.tape.overflowWrites, 2u);
+    EXPECT_EQ(m.host.notes, (std::vector<Notification>{Notification::EndOfTape, Notification::EndOfTape}));
 }
 
 }  // namespace

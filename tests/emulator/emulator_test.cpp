@@ -89,6 +89,9 @@ TEST(EmulatorTick, NothingToTypeStartsNoTyping) {
     EXPECT_FALSE(s.emu.typeText(""));
     EXPECT_FALSE(s.emu.typeFile(s.tmp.file("missing.txt")));
     EXPECT_FALSE(s.emu.typing());
+    test::writeBytes(s.tmp.file("empty.txt"), {});
+    EXPECT_FALSE(s.emu.typeFile(s.tmp.file("empty.txt")));
+    EXPECT_FALSE(s.emu.typing());
     EXPECT_EQ(s.emu.tick(), TickKind::Ran);
 }
 

@@ -182,6 +182,7 @@ void MainWindowStartupTest::shutDownWritesTheSettingsFile() {
     QVERIFY(readSettingsFile(read, tape, f.start));
     QCOMPARE(read.clockRateKHz, 2345);
     QVERIFY(f.boxes.empty());
+    QCOMPARE(f.window->exitStatus(), 0);
 }
 
 void MainWindowStartupTest::tapeThatCannotBeWrittenBackIsReported() {
@@ -205,7 +206,9 @@ void MainWindowStartupTest::tapeThatCannotBeWrittenBackIsReported() {
     QCOMPARE(f.boxes.size(), std::size_t(1));
     QVERIFY(f.boxes[0].text.startsWith(QStringLiteral("K7 file write error\n")));
     QVERIFY(f.boxes[0].text.contains(QString::fromStdString(tapePath)));
+    QVERIFY(f.boxes[0].text.contains(QStringLiteral("No such file or directory")));
     QCOMPARE(f.boxes[0].icon, BoxRequest::Icon::Warning);
+    QCOMPARE(f.window->exitStatus(), 1);
     // The settings were still written.
     QVERIFY(std::filesystem::exists(settingsFilePath(f.start)));
 }

@@ -4,16 +4,17 @@
 #include <cerrno>
 #include <cinttypes>
 #include <cstring>
-#include <fstream>
 #include <memory>
 
 #include "core/bus.h"
 #include "data/messages.h"
+#include "devices/file_replacement.h"
 #include "devices/printer.h"
 #include "emulator/start_directory.h"
 #include "tools/runner/files.h"
 #include "tools/runner/interrupt.h"
 #include "tools/runner/options.h"
+#include "tools/runner/transcript.h"
 
 namespace zan::runner {
 
@@ -204,6 +205,11 @@ bool reportLosses(Runner& r) {
                      "(--tape-writable lifts the protection)\n", n, n == 1 ? "" : "s", n == 1 ? "was" : "were");
         lost = true;
     }
+    if (const std::uint64_t n = r.emu.tape().overflowWrites; n > 0) {
+        std::fprintf(r.err, "zanthorel-run: %" PRIu64 " byte%s recorded past the end of the full tape (%zu bytes) %s "
+                     "lost\n", n, n == 1 ? "" : "s", kTapeMaxBytes, n == 1 ? "was" : "were");
+        lost = true;
+    }
     if (!r.emu.closePrinter() || r.emu.printer().lostBytes > 0) {
         const std::uint64_t n = r.emu.printer().lostBytes;
         std::fprintf(r.err, "zanthorel-run: %" PRIu64 " printed byte%s could not be written to '%s'\n", n,
@@ -211,8 +217,9 @@ bool reportLosses(Runner& r) {
         lost = true;
     }
     if (r.emu.tape().tapeLoaded && r.emu.saveTape() == TapeResult::SaveFailed) {
+        const ReplaceOutcome failure{r.emu.tape().saveError, r.emu.tape().saveBackup};
         std::fprintf(r.err, "zanthorel-run: cannot write the tape back to '%s': %s\n", r.emu.tape().path().c_str(),
-                     r.emu.tape().saveError.message().c_str());
+                     describeFailure(failure).c_str());
         lost = true;
     }
     if (!r.outputLost && std::fflush(r.out) != 0) {
@@ -248,22 +255,26 @@ int runPlan(Plan& plan) {
     if (!plan.tapePath.empty()) {
         // As the tape window's Load: a new name gives a blank tape.
         if (r.emu.loadTape(plan.tapePath) != TapeResult::Ok) {
-            std::fprintf(r.err, "zanthorel-run: --tape: cannot open '%s'\n", plan.tapePath.c_str());
+            const std::error_code why = r.emu.tape().openError;
+            std::fprintf(r.err, "zanthorel-run: --tape: cannot open '%s': %s%s\n", plan.tapePath.c_str(),
+                         why.message().c_str(),
+                         why == std::errc::file_too_large
+                             ? (" (a tape holds at most " + std::to_string(kTapeMaxBytes) + " bytes)").c_str()
+                             : "");
             return kExitUsage;
         }
+        if (!r.emu.tape().backupFound.empty())
+            std::fprintf(r.err, "zanthorel-run: warning: --tape: '%s' holds the old content of this tape, kept when "
+                         "writing it back failed\n", r.emu.tape().backupFound.c_str());
         r.emu.setTapeWriteProtected(!plan.tapeWritable);
     }
-    std::ofstream transcript;
-    if (!plan.transcriptPath.empty()) {
-        errno = 0;
-        openReplaced(transcript, plan.transcriptPath);
-        if (!transcript) {
-            std::fprintf(r.err, "zanthorel-run: --transcript: cannot write '%s': %s\n", plan.transcriptPath.c_str(),
-                         std::strerror(errno));
-            return kExitUsage;
-        }
-        r.emu.setOutputObserver([&transcript](std::uint8_t c) { transcript.put(static_cast<char>(c)); });
+    Transcript transcript;
+    if (!plan.transcriptPath.empty() && !transcript.open(plan.transcriptPath)) {
+        std::fprintf(r.err, "zanthorel-run: --transcript: cannot write '%s': %s\n", plan.transcriptPath.c_str(),
+                     transcript.failure().c_str());
+        return kExitUsage;
     }
+    if (transcript.active()) r.emu.setOutputObserver([&transcript](std::uint8_t c) { transcript.put(c); });
 
     int status = kExitOk;
     for (const auto& action : plan.actions) {
@@ -276,12 +287,10 @@ int runPlan(Plan& plan) {
     if (r.host.illegalStop) status = kExitRunFailed;
 
     bool lost = reportLosses(r);
-    if (transcript.is_open()) {
-        transcript.close();
-        if (!transcript) {
-            std::fprintf(r.err, "zanthorel-run: --transcript: write error on '%s'\n", plan.transcriptPath.c_str());
-            lost = true;
-        }
+    if (transcript.active() && !transcript.close()) {
+        std::fprintf(r.err, "zanthorel-run: --transcript: cannot write '%s': %s\n", plan.transcriptPath.c_str(),
+                     transcript.failure().c_str());
+        lost = true;
     }
     if (lost) status = kExitRunFailed;
     if (r.interruptedBy != 0) {

@@ -43,6 +43,37 @@ TEST(RunnerDevices, HelloOnTheScreenInTheShotAndTheTranscript) {
     EXPECT_EQ(bmp.substr(0, 2), "BM");
 }
 
+TEST(RunnerDevices, TranscriptAndTapeFailuresGiveTheReasonOfTheCallThatFailed) {
+    ScratchDir dir;
+    dir.write("hello.bin", kHello);
+    dir.write("out.txt", "an older transcript");
+    const std::vector<std::string> hello{"--basic", "none", "--load", "hello.bin@0100", "--set", "PC=0100",
+                                         "--cycles", "100000"};
+    struct Case {
+        std::vector<std::string> args;
+        int status;
+        const char* reason;
+    };
+    {
+        std::ofstream sparse(dir.path / "huge.k7", std::ios::binary);
+        sparse.seekp(16 << 20);
+        sparse.put('x');
+    }
+    for (const Case& c : {Case{{"--transcript", "/dev/full"}, 1, "No space left on device"},
+                          Case{{"--tape", "huge.k7"}, 2, "File too large (a tape holds at most 16777216 bytes)"}}) {
+        std::vector<std::string> args = c.args;
+        args.insert(args.end(), hello.begin(), hello.end());
+        auto r = runTool(args, dir);
+        EXPECT_EQ(r.status, c.status) << r.err;
+        EXPECT_NE(r.err.find(c.reason), std::string::npos) << r.err;
+    }
+    auto r = runTool({"--transcript", "out.txt", "--basic", "none", "--load", "hello.bin@0100", "--set", "PC=0100",
+                      "--cycles", "100000"},
+                     dir);
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(slurp(dir.path / "out.txt"), "HELLO") << "a transcript file is replaced whole";
+}
+
 TEST(RunnerDevices, TypingReachesTheFirmwareKeyLoop) {
     ScratchDir dir;
     dir.write("key.rom", romFile(KeyLoopRom(k14kSync)));

@@ -1,0 +1,58 @@
+#include "emulator/host_file_system.h"
+
+#include "devices/file_paths.h"
+
+#include <algorithm>
+#include <filesystem>
+
+#define WIN32_LEAN_AND_MEAN
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <windows.h>
+
+namespace zan {
+
+namespace {
+
+std::error_code lastError() { return {static_cast<int>(::GetLastError()), std::system_category()}; }
+
+std::wstring wide(const std::string& path) { return hostPath(path).native(); }
+
+}  // namespace
+
+std::error_code HostFileSystem::writeFile(const std::string& path, std::span<const std::uint8_t> bytes, WriteMode mode,
+                                          const std::string&) {
+    const DWORD disposition = mode == WriteMode::CreateNew ? CREATE_NEW : TRUNCATE_EXISTING;
+    HANDLE file = ::CreateFileW(wide(path).c_str(), GENERIC_WRITE, 0, nullptr, disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return lastError();
+    std::error_code ec;
+    std::size_t done = 0;
+    while (!ec && done < bytes.size()) {
+        const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(bytes.size() - done, 1u << 30));
+        DWORD written = 0;
+        if (!::WriteFile(file, bytes.data() + done, chunk, &written, nullptr)) ec = lastError();
+        done += written;
+    }
+    if (!ec && !::FlushFileBuffers(file)) ec = lastError();
+    if (!::CloseHandle(file) && !ec) ec = lastError();
+    return ec;
+}
+
+// The rename below writes through, which puts the folder's entry on the disk.
+std::error_code HostFileSystem::syncFolder(const std::string&) { return {}; }
+
+std::error_code HostFileSystem::renameOver(const std::string& from, const std::string& to) {
+    if (!::MoveFileExW(wide(from).c_str(), wide(to).c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+        return lastError();
+    return {};
+}
+
+void HostFileSystem::remove(const std::string& path) { ::DeleteFileW(wide(path).c_str()); }
+
+bool HostFileSystem::identityBound(const std::string& path) {
+    std::error_code ec;
+    return std::filesystem::hard_link_count(hostPath(path), ec) > 1 && !ec;
+}
+
+}  // namespace zan
