@@ -6,8 +6,10 @@
 #include <iterator>
 
 #include "devices/file_paths.h"
+#include "devices/file_replacement.h"
 #include "devices/tape.h"
 #include "emulator/basic_program.h"
+#include "emulator/host_file_system.h"
 
 namespace zan {
 
@@ -216,9 +218,10 @@ bool readTextFile(const std::string& path, std::size_t maxBytes, std::string& te
 }
 
 bool writeFileSafely(const std::string& path, std::span<const std::uint8_t> bytes, std::string& why) {
-    std::error_code ec;
-    if (writeFileReplacing(path, bytes, ec)) return true;
-    why = ec == std::errc::invalid_argument ? "it is not a regular file" : ec.message();
+    HostFileSystem files;
+    const ReplaceOutcome outcome = replaceFile(files, path, bytes);
+    if (outcome) return true;
+    why = outcome.error == std::errc::invalid_argument ? "it is not a regular file" : describeFailure(outcome);
     return false;
 }
 
