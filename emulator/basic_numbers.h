@@ -23,10 +23,9 @@ struct ReadNumber {
 class BasicNumbers {
 public:
     // A 32K machine with the variant's BASIC (0 8K, 1 14K), started as the
-    // power switch starts it: a zero keeps in its packed form whatever the
-    // accumulator held before, so the package starts from the state a
-    // freshly started machine has, and carries it from number to number as
-    // the machine does while a program is typed.
+    // power switch starts it. A number's packed form depends on its text
+    // alone (a zero is always 00 00 00 00 00), so one machine serves every
+    // number of a program.
     explicit BasicNumbers(int variant);
     ~BasicNumbers();
     BasicNumbers(const BasicNumbers&) = delete;

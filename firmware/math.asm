@@ -170,11 +170,16 @@ fp_swap SUBROUTINE
         stx FACE+6
         rts
 
-; FAC := 0
+; FAC := 0, the mantissa cleared with it: a zero always packs to
+; 00 00 00 00 00, whatever the FAC held before. A, B and X are kept.
 fp_zero SUBROUTINE
-        clr FACE
-        clr FACS
-        clr FACX
+        pshx
+        ldx #0
+        stx FACE                ; and FACM
+        stx FACM+1
+        stx FACM+3              ; and FACS
+        stx FACX
+        pulx
         rts
 
 ; FAC := 1 (keeps FACS)
