@@ -40,10 +40,8 @@ enum class Outcome { Done, TooLong, Overflow, Syntax };
 // small e inside a number becomes E).
 class Cruncher {
 public:
-    // before: the byte in front of the crunched line's body, which is where
-    // the last line crunched keeps the low byte of its number.
-    Cruncher(Bytes& line, int variant, bool compact, BasicNumbers& numbers, std::uint8_t before)
-        : in_(line), variant_(variant), compact_(compact), numbers_(numbers), before_(before) {
+    Cruncher(Bytes& line, int variant, bool compact, BasicNumbers& numbers)
+        : in_(line), variant_(variant), compact_(compact), numbers_(numbers) {
         rem_ = tokenOf("REM", variant);
         data_ = tokenOf("DATA", variant);
         print_ = tokenOf("PRINT", variant);
@@ -174,8 +172,8 @@ private:
         }
         // Spaces, then more digits: one number, kept with its text as typed;
         // but the number after '#' stands alone (LIST #3 10).
-        const std::uint8_t last = out_.empty() ? before_ : out_.back();
-        if (plain && last != '#' && spacesThenDigit(j)) plain = false;
+        const bool afterHash = !out_.empty() && out_.back() == '#';
+        if (plain && !afterHash && spacesThenDigit(j)) plain = false;
         if (plain && (in_[j] == '.' || upcase(in_[j]) == 'E')) plain = false;
         if (!plain) return longNumber();
         ip_ = j;
@@ -222,7 +220,6 @@ private:
     int variant_;
     bool compact_;
     BasicNumbers& numbers_;
-    std::uint8_t before_;
     std::uint8_t rem_ = 0, data_ = 0, print_ = 0;
     std::vector<std::uint8_t> lineTokens_;
     std::size_t ip_ = 0;
@@ -236,17 +233,9 @@ struct StoredLine {
     Bytes bytes;  // the whole line: length, number, body, 0
 };
 
-// The machine's line entry as far as the tool follows it from line to line:
-// the number package's state, and the number of the last line crunched.
-struct LineEntry {
-    explicit LineEntry(int variant) : numbers(variant) {}
-    BasicNumbers numbers;
-    std::uint8_t lastNumberLow = 0;
-};
-
 // One numbered line of text as the prompt takes it: its stored form (a
 // length of 4 deletes), or the reason it is refused.
-std::optional<std::string> enterLine(Bytes line, int variant, LineEntry& entry, StoredLine& stored) {
+std::optional<std::string> enterLine(Bytes line, int variant, BasicNumbers& numbers, StoredLine& stored) {
     line.push_back(0);
     for (bool compact = false;; compact = true) {
         std::size_t ip = 0;
@@ -258,7 +247,7 @@ std::optional<std::string> enterLine(Bytes line, int variant, LineEntry& entry, 
             ++ip;
         }
         while (line[ip] == ' ') ++ip;
-        Cruncher cruncher(line, variant, compact, entry.numbers, entry.lastNumberLow);
+        Cruncher cruncher(line, variant, compact, numbers);
         Bytes body;
         switch (cruncher.body(ip, body)) {
             case Outcome::Overflow: return "a number is too large (OVERFLOW ERROR)";
@@ -270,7 +259,6 @@ std::optional<std::string> enterLine(Bytes line, int variant, LineEntry& entry, 
                 return "the line is too long once stored (LINE TOO LONG ERROR)";
             case Outcome::Done: break;
         }
-        entry.lastNumberLow = static_cast<std::uint8_t>(number);
         stored.number = number;
         stored.bytes = {static_cast<std::uint8_t>(body.size() + 3), static_cast<std::uint8_t>(number >> 8),
                         static_cast<std::uint8_t>(number)};
@@ -328,7 +316,7 @@ std::string hostText(std::string_view machineText) {
 
 Tokenized tokenizeProgram(std::string_view text, int variant) {
     variant = variant == kBasic8k ? kBasic8k : kBasic14k;
-    LineEntry entry(variant);
+    BasicNumbers numbers(variant);
     std::vector<StoredLine> lines;
     std::size_t used = 1;  // the final zero
     Tokenized result;
@@ -352,7 +340,7 @@ Tokenized tokenizeProgram(std::string_view text, int variant) {
             return refuse(i + 1, "it has no line number: a program holds numbered lines only");
         StoredLine stored;
         const std::string typed = machineText(line);
-        if (auto why = enterLine(Bytes(typed.begin(), typed.end()), variant, entry, stored)) return refuse(i + 1, *why);
+        if (auto why = enterLine(Bytes(typed.begin(), typed.end()), variant, numbers, stored)) return refuse(i + 1, *why);
         auto at = std::lower_bound(lines.begin(), lines.end(), stored.number,
                                    [](const StoredLine& l, unsigned n) { return l.number < n; });
         if (at != lines.end() && at->number == stored.number) {

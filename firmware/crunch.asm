@@ -58,7 +58,9 @@ crunch  SUBROUTINE
         inx
         bra .lnend
 .body   stx INPTR
-        ldx #CRBUF+3
+        ldx #CRBUF+2            ; the byte before the body, where the number
+        clr 0,x                 ; goes later: crnum looks there for a '#'
+        inx
         stx CRPTR
         clr TB1                 ; 1 right after a letter of a name
         IFNCONST BASIC8K

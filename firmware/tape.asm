@@ -25,18 +25,18 @@ save    SUBROUTINE
         jsr tpname
         ldab #TPLEAD
         ldaa #TPMARK
-.lead   jsr tpout
+.lead   bsr tpout
         decb
         bne .lead
         ldaa #'T
-        jsr tpout
+        bsr tpout
         ldaa #'Z
-        jsr tpout
+        bsr tpout
         ldx #TPWANT
         ldab TPWLEN
         beq .cr
 .name   ldaa 0,x
-        jsr tpout
+        bsr tpout
         inx
         decb
         bne .name
@@ -44,28 +44,28 @@ save    SUBROUTINE
         cmpb #5
         beq .len
 .cr     ldaa #$0D
-        jsr tpout
+        bsr tpout
 .len    ldd #0
         std TPSUM
         ldd VARTAB
         subd #PROGST
         std TPLEN
-        jsr tpouts
+        bsr tpouts
         ldaa TPLEN+1
-        jsr tpouts
+        bsr tpouts
         ldx #PROGST
 .data   cpx VARTAB
         beq .sum
         ldaa 0,x
-        jsr tpouts
+        bsr tpouts
         inx
         bra .data
 .sum    ldaa TPSUM
-        jsr tpout
+        bsr tpout
         ldaa TPSUM+1
-        jsr tpout
+        bsr tpout
         ldaa #TPMARK
-        jmp tpout
+        bra tpout
 
 ; Writes a byte to the tape, adding it to the checksum first.
 ; In: A = the byte, TPSUM. Out: TPSUM. Clobbers: nothing else.

@@ -40,7 +40,7 @@ TEST(LineEntry, CornersGiveTheMachinesBytes) {
         "10 A=\xC9+1:REM \xB0:DATA \xB0\n",             // small letters typed as bytes, the token range after REM and DATA
         "10 A=1 2 3:B=. :C=1 .5:GOTO 1 0:D=1 2E 3\n",     // spaces inside numbers, a lone point
         "10 LIST #3 10:PRINT #2, 1 2\n",                // the number after '#' stands alone
-        "35 A=1\n36 7 8\n", "34 A=1\n36 7 8\n",          // ... and so does one after a line 35
+        "35 A=1\n36 7 8\n", "34 A=1\n36 7 8\n",          // the line before (35 is '#') changes nothing
         "10 A" + repeat("+1", 55) + "\n",              // fits only with short constants (14K)
         "10 A" + repeat("+1", 57) + "+1.5\n",         // a long number just fits
     };
