@@ -38,7 +38,11 @@ struct FrameBuffer {
     // Lines first to last move up by n within that band: line first + n
     // becomes line first and the n lines at its top come round to its bottom.
     void rotateLinesUp(int first, int last, int n) {
-        std::rotate(start_.begin() + first, start_.begin() + first + n, start_.begin() + last + 1);
+        // Through a copy of the n that come round: a plain move of the table.
+        std::array<std::uint32_t, kHeight> top;
+        std::copy_n(start_.begin() + first, n, top.begin());
+        std::copy(start_.begin() + first + n, start_.begin() + last + 1, start_.begin() + first);
+        std::copy_n(top.begin(), n, start_.begin() + last + 1 - n);
         const std::uint64_t change = newRevision();
         for (int y = first; y <= last; ++y) lineRevision_[static_cast<std::size_t>(y)] = change;
     }

@@ -66,8 +66,8 @@ const std::array<CellRows, kGlyphCount>& glyphRows() {
 // Whether glyph g leaves cell rows 10 and 11 blank (its byte 0 is zero), so
 // that a scroll which cuts them off or brings blank lines under them leaves
 // the same picture.
-bool blankFoot(int glyph) {
-    return glyph >= 0 && glyph < kGlyphCount && characterGenerator()[static_cast<std::size_t>(glyph * kGlyphRows)] == 0;
+bool blankFoot(const CharacterGenerator& bytes, int glyph) {
+    return glyph >= 0 && glyph < kGlyphCount && bytes[static_cast<std::size_t>(glyph * kGlyphRows)] == 0;
 }
 
 using RowPixels = std::array<std::uint32_t, kCellWidth>;
@@ -239,9 +239,10 @@ void scrollUp(VideoTerminal& terminal, FrameBuffer& frame) {
         for (int y = kBandBottom + 1; y < kHeight; ++y) frame.copyLine(y, y - kRowLines);
     }
     std::uint8_t* last = glyphRow(terminal, kScreenRows - 1);
+    const CharacterGenerator& bytes = characterGenerator();
     std::uint8_t foot[kScreenColumns];
     for (int c = 0; c < kScreenColumns; ++c)
-        foot[c] = terminal.bottomMarginBlank && blankFoot(last[c]) ? kBlankGlyph : kUnknownGlyph;
+        foot[c] = terminal.bottomMarginBlank && blankFoot(bytes, last[c]) ? kBlankGlyph : kUnknownGlyph;
     std::memmove(glyphRow(terminal, 0), glyphRow(terminal, 1), static_cast<std::size_t>(kScreenCells - kScreenColumns));
     std::memcpy(last, foot, sizeof foot);
     terminal.savedCell = kBlankCell;
@@ -262,8 +263,9 @@ void scrollDown(VideoTerminal& terminal, FrameBuffer& frame) {
     }
     std::memmove(glyphRow(terminal, 1), glyphRow(terminal, 0), static_cast<std::size_t>(kScreenCells - kScreenColumns));
     std::uint8_t* last = glyphRow(terminal, kScreenRows - 1);
+    const CharacterGenerator& bytes = characterGenerator();
     for (int c = 0; c < kScreenColumns; ++c)
-        if (!blankFoot(last[c])) last[c] = kUnknownGlyph;
+        if (!blankFoot(bytes, last[c])) last[c] = kUnknownGlyph;
     std::memset(glyphRow(terminal, 0), kUnknownGlyph, kScreenColumns);
     pickUpCursorCell(terminal, frame);
 }
