@@ -1,6 +1,7 @@
 # Checks the layers of the sources: a file may include project headers only
-# from its own folder and the folders below it, and only frontend/ (and its
-# tests) may include Qt.
+# from its own folder and the folders below it; frontend/ and tools/ reach
+# the machine only through emulator/; and only frontend/ (and its tests) may
+# include Qt.
 #   cmake -DROOT=<source dir> -P check_layers.cmake
 set(layers core data devices firmware emulator debugger tools frontend)
 set(failures "")
@@ -22,6 +23,26 @@ foreach(layer ${layers})
       endif()
       if(header MATCHES "^Q[A-Za-z]*(/|$)" AND NOT layer STREQUAL "frontend")
         list(APPEND failures "${file}: includes Qt (${header}) outside frontend/")
+      endif()
+    endforeach()
+  endforeach()
+endforeach()
+# The programs reach the machine through the emulator alone: frontend/ and
+# tools/ include nothing of core/ or devices/ but the value types below (the
+# processor benchmark, tools/benchmark/, drives the core itself).
+set(door_values core/frame_buffer.h core/notifications.h core/registers.h core/run_result.h core/watch.h)
+foreach(layer frontend tools)
+  file(GLOB_RECURSE files ${ROOT}/${layer}/*.h ${ROOT}/${layer}/*.cpp)
+  foreach(file ${files})
+    if(file MATCHES "/tools/benchmark/")
+      continue()
+    endif()
+    file(STRINGS ${file} includes REGEX "^[ \t]*#[ \t]*include[ \t]*\"(core|devices)/")
+    foreach(line ${includes})
+      string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*\"([^\"]*)\".*" "\\1" header "${line}")
+      list(FIND door_values "${header}" allowed)
+      if(allowed LESS 0)
+        list(APPEND failures "${file}: includes ${header}: ${layer}/ reaches the machine through emulator/ only")
       endif()
     endforeach()
   endforeach()

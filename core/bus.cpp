@@ -12,6 +12,11 @@ std::uint8_t portRead(MachineState& m, int port) {
     std::uint8_t value;
     switch (port) {
         case kPortTapeData: value = m.devices->readTapeByte(); break;
+        case kPortKeyCode:
+        case kPortKeyStatus:
+            m.devices->keyPortRead(port);
+            value = m.ports[port];
+            break;
         case kPortPrinterStatus: value = 2; break;
         case kPortTapeStatus: value = 3; break;
         default: value = m.ports[port & 0x1F]; break;

@@ -12,7 +12,7 @@ void portWrite(MachineState& m, int port, std::uint8_t value);
 // Every access to emulated memory, by the processor or anyone else.
 inline std::uint8_t busRead(MachineState& m, std::uint32_t address) {
     const std::uint16_t a = static_cast<std::uint16_t>(address);
-    if (m.watchArmed && a == m.watchAddress) m.watchState = 1;
+    if (m.watches.armed() && m.watches.contains(a)) m.watchHit = {WatchKind::Read, a};
     if (a < m.ramLimit) return m.ram[a];
     if (a >= 0xC000) return m.romView[a - 0xC000];
     if ((a & 0xF000) == 0x8000) return portRead(m, a & 0x1F);
@@ -22,7 +22,7 @@ inline std::uint8_t busRead(MachineState& m, std::uint32_t address) {
 inline void busWrite(MachineState& m, std::uint32_t address, std::uint32_t value) {
     const std::uint16_t a = static_cast<std::uint16_t>(address);
     const std::uint8_t v = static_cast<std::uint8_t>(value);
-    if (m.watchArmed && a == m.watchAddress) m.watchState = 2;
+    if (m.watches.armed() && m.watches.contains(a)) m.watchHit = {WatchKind::Written, a};
     if (a < m.ramLimit) {
         m.ram[a] = v;
     } else if ((a & 0xF000) == 0x8000) {
@@ -31,8 +31,23 @@ inline void busWrite(MachineState& m, std::uint32_t address, std::uint32_t value
 }
 
 // What busRead would give, without any effect: no device is driven, no
-// tape byte consumed, the watch left alone. For the debugger's views.
+// tape byte consumed, no key handed over, the watches left alone. For the
+// debugger's views.
 std::uint8_t peekBus(const MachineState& m, std::uint16_t address);
+
+// The bus for the debugger's views and edits: reads and writes as the
+// processor makes them, with all their effects, and peeks without any. A
+// handle onto the machine; copy it freely.
+class BusAccess {
+public:
+    explicit BusAccess(MachineState& m) : m_(&m) {}
+    std::uint8_t read(std::uint32_t address) { return busRead(*m_, address); }
+    void write(std::uint32_t address, std::uint8_t value) { busWrite(*m_, address, value); }
+    std::uint8_t peek(std::uint32_t address) const { return peekBus(*m_, static_cast<std::uint16_t>(address)); }
+
+private:
+    MachineState* m_;
+};
 
 // Whether the BASIC setting shows ROM at this address (0xC000..0xFFFF).
 bool romWindowVisible(int basicSetting, std::uint16_t address);

@@ -20,17 +20,20 @@ public:
     virtual void resetTerminal() {}            // machine configuration: video reset
     virtual void buildKeyTranslationTable() {} // machine configuration: key table
     virtual void reloadTape() {}               // hard reset: write back, reload at 0
+    // The processor is about to read port 6 (the key code) or 7 (the key
+    // status): the keyboard may hand over its next key first.
+    virtual void keyPortRead(int port) { (void)port; }
 };
 
-// What the machine asks of the program that hosts it.
+// What the machine tells the program that hosts it: a frame is ready to be
+// shown, or something happened that the user should hear of. Both are
+// called from inside a slice, so a host only takes note (it queues a box for
+// later, it repaints); it never runs the machine from here.
 class MachineHost {
 public:
     virtual ~MachineHost() = default;
-    virtual void setPause(bool on) { (void)on; }
-    virtual bool paused() const { return false; }
-    virtual void postNotification(Notification code) { (void)code; }
-    virtual void presentFrame() {}
-    virtual void refreshStatusBar() {}
+    virtual void frameReady() {}
+    virtual void postNotification(const Notification& notification) { (void)notification; }
 };
 
 // Shared do-nothing instances for a machine that has not been connected.

@@ -16,8 +16,6 @@ void configureMachine(MachineState& m) {
 }
 
 void hardReset(MachineState& m) {
-    const bool wasPaused = m.host->paused();
-    m.host->setPause(true);
     configureMachine(m);
     m.ram.fill(0x00);
     m.ports.fill(0xFF);
@@ -25,8 +23,6 @@ void hardReset(MachineState& m) {
     programReset(m);
     m.CC = 0xD0;
     m.PC = readWord(m, 0xFFFE);
-    m.host->refreshStatusBar();
-    m.host->setPause(wasPaused);
 }
 
 void programReset(MachineState& m) {

@@ -4,6 +4,7 @@
 
 #include "core/firmware.h"
 #include "core/hooks.h"
+#include "core/watch.h"
 
 namespace zan {
 
@@ -31,6 +32,10 @@ enum : int {
     kPortPrinterStatus = 16,
     kPortPrinterData = 17,
 };
+
+// The host runs the machine in ticks of this length, clock rate (kHz) x 78
+// cycles each.
+inline constexpr int kTickMilliseconds = 78;
 
 // Settings the machine reads; the application copies them in from its own
 // settings before a hard reset (and the clock and stop switch at any time).
@@ -64,11 +69,11 @@ struct MachineState {
     std::int32_t refreshAccumulator = 0;
     std::int32_t refreshCount = 0;
 
-    // The debugger's watch: while armed, a bus access to watchAddress sets
-    // watchState. Nothing is watched until the debugger arms it.
-    bool watchArmed = false;
-    std::uint16_t watchAddress = 0;
-    std::uint8_t watchState = 0;  // 0 none, 1 read, 2 written, 3 PC reached
+    // The debugger's watches: while any address is watched, a bus access to
+    // one of them (and the program counter arriving at one, see runSlice)
+    // is recorded in watchHit.
+    WatchSet watches;
+    WatchHit watchHit;
 
     // Every cycle executed since the machine was built, by any caller of step.
     std::uint64_t totalCycles = 0;

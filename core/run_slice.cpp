@@ -16,9 +16,9 @@
 // added to the counters and the events are tested in the usual order, so
 // each fires on the very instruction that crosses its threshold.
 //
-// While the debugger's watch is armed, the slice runs one step at a time
-// instead, with the counters added after each instruction: every bus access
-// of step tests the watch. The debugger runs the machine only that way, one
+// While a watch is set, the slice runs one step at a time instead, with the
+// counters added after each instruction: every bus access of step tests the
+// watches. The debugger runs the machine only that way, mostly one
 // instruction per slice, so that loop needs no speed.
 #include <algorithm>
 
@@ -151,8 +151,7 @@ struct SliceRegisters {
             if (++m.refreshCount >= kRefreshTicksPerPresent) {
                 m.refreshCount = 0;
                 store();
-                m.host->presentFrame();
-                m.host->refreshStatusBar();
+                m.host->frameReady();
                 load();
             }
         }
@@ -165,14 +164,11 @@ struct SliceRegisters {
     }
 
     // An illegal opcode ends the slice; its PC already addresses the next byte.
-    ZAN_FORCE_INLINE void illegal() {
-        store();
-        if (m.config.stopOnIllegal) {
-            m.host->setPause(true);
-            m.host->postNotification(Notification::IllegalOpcode);
-        }
-    }
+    ZAN_FORCE_INLINE void illegal() { store(); }
 };
+
+// What runLoop returns when the budget ran out; otherwise the illegal opcode.
+constexpr int kBudgetUsed = -1;
 
 // The slice's registers and counters as separate locals of runLoop (an
 // aggregate would be kept in memory), and `c`, the holder executeBody works on.
@@ -198,7 +194,7 @@ struct SliceRegisters {
 #define ZAN_OPCODE_BODY(hh)                                      \
     if constexpr (!kOpcodes[0x##hh].legal) {                     \
         c.illegal();                                             \
-        return;                                                  \
+        return 0x##hh;                                           \
     } else {                                                     \
         detail::executeBody<0x##hh>(c);                          \
         c.countdown -= kOpcodes[0x##hh].cycles;                  \
@@ -211,7 +207,7 @@ struct SliceRegisters {
 
 #if (defined(__GNUC__) || defined(__clang__)) && !defined(ZAN_SWITCH_DISPATCH)
 
-void runLoop(MachineState& m, std::int32_t budget) {
+int runLoop(MachineState& m, std::int32_t budget) {
 #define ZAN_LABEL_ADDRESS(hh) &&op_##hh,
 #define ZAN_LABELLED_BODY(hh) op_##hh : ZAN_OPCODE_BODY(hh)
 #define ZAN_NEXT goto* kLabels[detail::fetch(c)]
@@ -223,7 +219,7 @@ void runLoop(MachineState& m, std::int32_t budget) {
     ZAN_NEXT;
     ZAN_ALL_OPCODES(ZAN_LABELLED_BODY)
 event:
-    if (!c.event(last)) return;
+    if (!c.event(last)) return kBudgetUsed;
     ZAN_NEXT;
 #undef ZAN_EVENT
 #undef ZAN_NEXT
@@ -233,7 +229,7 @@ event:
 
 #else  // no computed goto: one switch
 
-void runLoop(MachineState& m, std::int32_t budget) {
+int runLoop(MachineState& m, std::int32_t budget) {
 #define ZAN_CASE(hh) case 0x##hh: ZAN_OPCODE_BODY(hh)
 #define ZAN_NEXT break
 #define ZAN_EVENT break
@@ -242,7 +238,7 @@ void runLoop(MachineState& m, std::int32_t budget) {
     c.aimAtNextEvent();
     for (;;) {
         switch (detail::fetch(c)) { ZAN_ALL_OPCODES(ZAN_CASE) }
-        if (c.countdown <= 0 && !c.event(last)) return;
+        if (c.countdown <= 0 && !c.event(last)) return kBudgetUsed;
     }
 #undef ZAN_EVENT
 #undef ZAN_NEXT
@@ -257,18 +253,22 @@ void runLoop(MachineState& m, std::int32_t budget) {
 #undef ZAN_ALL_OPCODES
 #undef ZAN_ROW
 
-// The slice while the watch is armed: step's own instruction code, whose
-// every bus access tests the watch, and the cadences after each instruction.
-void runWatched(MachineState& m, std::int32_t budget) {
+// The slice while a watch is set: step's own instruction code, whose every
+// bus access tests the watches, and the cadences after each instruction.
+// Ends after the instruction that met a watched address; the program
+// counter arriving at one wins over an access the instruction made.
+RunResult runWatched(MachineState& m, std::int32_t budget) {
+    RunResult result;
     std::int32_t executed = 0;
+    m.watchHit = {};
     while (executed < budget) {
         const int cycles = detail::executeInstruction(m);
         if (cycles <= 0) {
-            if (m.config.stopOnIllegal) {
-                m.host->setPause(true);
-                m.host->postNotification(Notification::IllegalOpcode);
-            }
-            return;
+            const auto at = static_cast<std::uint16_t>(m.PC - 1);
+            result.reason = StopReason::IllegalOpcode;
+            result.opcode = static_cast<std::uint8_t>(-cycles);
+            result.address = at;
+            break;
         }
         executed += cycles;
         m.blinkAccumulator += cycles;
@@ -281,22 +281,35 @@ void runWatched(MachineState& m, std::int32_t budget) {
             m.refreshAccumulator -= kRefreshTick;
             if (++m.refreshCount >= kRefreshTicksPerPresent) {
                 m.refreshCount = 0;
-                m.host->presentFrame();
-                m.host->refreshStatusBar();
+                m.host->frameReady();
             }
         }
+        if (m.watches.contains(m.PC)) m.watchHit = {WatchKind::Reached, m.PC};
+        if (m.watchHit.kind != WatchKind::None) {
+            result.reason = StopReason::WatchHit;
+            result.watch = m.watchHit;
+            break;
+        }
     }
+    result.cycles = static_cast<std::uint64_t>(executed);
+    return result;
 }
 
 }  // namespace
 
-void runSlice(MachineState& m, std::int32_t budget) {
-    if (budget <= 0) return;
-    if (m.watchArmed) {
-        runWatched(m, budget);
-    } else {
-        runLoop(m, budget);
+RunResult runSlice(MachineState& m, std::int32_t budget) {
+    if (budget <= 0) return {};
+    if (m.watches.armed()) return runWatched(m, budget);
+    const std::uint64_t before = m.totalCycles;
+    RunResult result;
+    const int end = runLoop(m, budget);
+    if (end != kBudgetUsed) {
+        result.reason = StopReason::IllegalOpcode;
+        result.opcode = static_cast<std::uint8_t>(end);
+        result.address = static_cast<std::uint16_t>(m.PC - 1);
     }
+    result.cycles = m.totalCycles - before;
+    return result;
 }
 
 }  // namespace zan

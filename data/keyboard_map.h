@@ -45,6 +45,12 @@ enum ModifierColumn : int {
 };
 inline constexpr int kModifierColumns = 5;
 
+// The modifier index of a key-down event: Shift 1, right Ctrl 2, left Ctrl 4
+// (0 to 7; only 0 to 4 name a column of the key map).
+constexpr int modifierIndex(bool shift, bool leftCtrl, bool rightCtrl) {
+    return (shift ? kModifierShift : 0) + (rightCtrl ? kModifierHereIs : 0) + (leftCtrl ? kModifierLeftCtrl : 0);
+}
+
 // One host key: its virtual-key code and the machine code it gives under
 // each modifier column (0 = that combination gives no key).
 struct KeyboardMapRecord {

@@ -30,20 +30,20 @@ inline constexpr int kMsgCopyToClipboard = 26;
 inline constexpr int kMsgClipboardEmpty = 27;
 
 // --- Tape, processor and printer warnings --------------------------------
-inline constexpr int kMsgTapeOpenError = catalogueNumber(Notification::TapeOpenError);  // 28
+inline constexpr int kMsgTapeOpenError = catalogueNumber(NotificationCode::TapeOpenError);  // 28
 inline constexpr int kMsgTapeReadError = 29;
-inline constexpr int kMsgTapeWriteError = catalogueNumber(Notification::TapeWriteError);  // 30
-inline constexpr int kMsgTapeTooLarge = catalogueNumber(Notification::TapeTooLarge);  // 31
+inline constexpr int kMsgTapeWriteError = catalogueNumber(NotificationCode::TapeWriteError);  // 30
+inline constexpr int kMsgTapeTooLarge = catalogueNumber(NotificationCode::TapeTooLarge);  // 31
 inline constexpr int kMsgNoTapeLoaded = 32;
 inline constexpr int kMsgBeginningOfTape = 33;
-inline constexpr int kMsgIllegalOpcode = catalogueNumber(Notification::IllegalOpcode);  // 35
+inline constexpr int kMsgIllegalOpcode = catalogueNumber(NotificationCode::IllegalOpcode);  // 35
 inline constexpr int kMsgPrinterOpenError = 36;
-inline constexpr int kMsgPrinterWriteError = catalogueNumber(Notification::PrinterWriteError);  // 37
+inline constexpr int kMsgPrinterWriteError = catalogueNumber(NotificationCode::PrinterWriteError);  // 37
 inline constexpr int kMsgTapeEmpty = 39;
-inline constexpr int kMsgEndOfTape = catalogueNumber(Notification::EndOfTape);  // 40
+inline constexpr int kMsgEndOfTape = catalogueNumber(NotificationCode::EndOfTape);  // 40
 inline constexpr int kMsgTapeRewound = 41;
-inline constexpr int kMsgTapeWriteProtected = catalogueNumber(Notification::TapeWriteProtected);  // 42
-inline constexpr int kMsgTapeBackupFound = catalogueNumber(Notification::TapeBackupFound);  // 43
+inline constexpr int kMsgTapeWriteProtected = catalogueNumber(NotificationCode::TapeWriteProtected);  // 42
+inline constexpr int kMsgTapeBackupFound = catalogueNumber(NotificationCode::TapeBackupFound);  // 43
 inline constexpr int kMsgOldContentKept = 44;  // "%s" = the backup's path
 
 // --- Menus -----------------------------------------------------------------

@@ -44,7 +44,7 @@ std::string_view messageText(int languageSetting, int number);
 std::string formatMessage(Language language, int number, std::string_view argument);
 
 // The text of a notification (its catalogue entry).
-inline std::string_view messageText(Language language, Notification code) {
+inline std::string_view messageText(Language language, NotificationCode code) {
     return messageText(language, catalogueNumber(code));
 }
 

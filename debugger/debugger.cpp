@@ -4,7 +4,6 @@
 #include <string>
 #include <vector>
 
-#include "core/machine.h"
 #include "debugger/dump_line.h"
 #include "debugger/hex_entry.h"
 #include "debugger/pc_listing.h"
@@ -14,37 +13,39 @@ namespace zan {
 namespace {
 
 constexpr std::uint32_t kPortsAddress = 0x8000;
-constexpr std::uint8_t kWatchNone = 0;
-constexpr std::uint8_t kWatchRead = 1;
-constexpr std::uint8_t kWatchWritten = 2;
-constexpr std::uint8_t kWatchPcReached = 3;
 
 }  // namespace
 
-Debugger::Debugger(MachineState& machine, DebuggerState& state, DebuggerPanel& panel)
-    : m_(machine), state_(state), panel_(panel) {}
+Debugger::Debugger(Emulator& emulator, DebuggerState& state, DebuggerPanel& panel)
+    : emu_(emulator), state_(state), panel_(panel) {}
+
+void Debugger::watchOnly(std::int32_t address) {
+    emu_.clearWatches();
+    emu_.addWatch(static_cast<std::uint16_t>(address));
+}
 
 void Debugger::open() {
     state_.breakType = BreakType::NextStep;
     showRegisters();
-    showPcListing(m_.PC);
+    showPcListing(emu_.registers().PC);
     showBreakSettings();
     showMemoryPanel();
 }
 
 void Debugger::showRegisters() {
-    panel_.showRegisters(registerTexts(m_), flagsLine(m_.CC));
+    const Registers r = emu_.registers();
+    panel_.showRegisters(registerTexts(r), flagsLine(r.CC));
     showPorts();
 }
 
 // The ports as the processor reads them, with the same effects: port 9
 // hands over the next tape byte at every refresh.
 void Debugger::showPorts() {
-    panel_.showPorts({formatDumpLine(m_, kPortsAddress), formatDumpLine(m_, kPortsAddress + kDumpLineBytes)});
+    panel_.showPorts({formatDumpLine(emu_.bus(), kPortsAddress), formatDumpLine(emu_.bus(), kPortsAddress + kDumpLineBytes)});
 }
 
 void Debugger::showPcListing(std::int32_t start) {
-    PcListing listing = buildPcListing(m_, start & 0xFFFF);
+    PcListing listing = buildPcListing(emu_.bus(), start & 0xFFFF);
     state_.stepOverAddress = listing.stepOverAddress;
     panel_.showPcListing(listing.lines);
 }
@@ -55,12 +56,12 @@ void Debugger::showBreakSettings() {
     panel_.showBreakSettings(text, state_.breakType);
 }
 
-void Debugger::showMemoryPanel() { panel_.showMemoryPanel(buildMemoryPanel(m_, state_.dumpAddress)); }
+void Debugger::showMemoryPanel() { panel_.showMemoryPanel(buildMemoryPanel(emu_.bus(), state_.dumpAddress)); }
 
 void Debugger::confirmChange() {
-    applyRegisterEntries(m_, panel_.typedRegisters());
+    emu_.setRegisters(registersFromEntries(panel_.typedRegisters()));
     showRegisters();
-    showPcListing(m_.PC);
+    showPcListing(emu_.registers().PC);
 }
 
 void Debugger::cancelChange() { showRegisters(); }
@@ -68,11 +69,9 @@ void Debugger::cancelChange() { showRegisters(); }
 void Debugger::exec() {
     state_.breakType = panel_.chosenBreakType();
     state_.breakAddress = static_cast<std::int32_t>(parseHexEntry(panel_.typedBreakAddress(), kWordEntryChars));
-    m_.watchArmed = true;
-    m_.watchAddress = static_cast<std::uint16_t>(state_.breakAddress);
-    m_.watchState = kWatchNone;
+    watchOnly(state_.breakAddress);
     showBreakSettings();
-    showPcListing(m_.PC);
+    showPcListing(emu_.registers().PC);
     switch (state_.breakType) {
         case BreakType::NextStep: singleStep(); break;
         case BreakType::StepOver:
@@ -81,7 +80,7 @@ void Debugger::exec() {
             } else {
                 // The box goes on showing the break address; the next Exec
                 // takes the watch from it again.
-                m_.watchAddress = static_cast<std::uint16_t>(state_.stepOverAddress);
+                watchOnly(state_.stepOverAddress);
                 showBreakSettings();
                 startRun();
             }
@@ -92,20 +91,19 @@ void Debugger::exec() {
 
 void Debugger::stop() {
     stopRun();
-    showPcListing(m_.PC);
+    showPcListing(emu_.registers().PC);
 }
 
 void Debugger::close() {
     stopRun();
-    m_.watchArmed = false;
-    m_.watchState = kWatchNone;
+    emu_.clearWatches();
 }
 
 void Debugger::singleStep() {
     stopRun();
-    runSlice(m_, 1);
+    emu_.step();
     showRegisters();
-    showPcListing(m_.PC);
+    showPcListing(emu_.registers().PC);
     panel_.presentFrame();
 }
 
@@ -122,21 +120,23 @@ void Debugger::stopRun() {
 void Debugger::runTick() {
     if (!running_) return;
     for (int i = 0; i < kInstructionsPerRunTick; ++i) {
-        const std::uint16_t previous = m_.PC;
-        m_.watchState = kWatchNone;
-        runSlice(m_, 1);
+        const std::uint16_t previous = emu_.registers().PC;
+        const RunResult r = emu_.step();
+        if (r.reason != StopReason::WatchHit) continue;
         // Checked at every instruction, so a box may change during a run.
         const BreakChecks checks = panel_.breakChecks();
-        // Reaching the address wins over an access the same instruction made.
-        if (m_.PC == m_.watchAddress) {
-            m_.watchState = kWatchPcReached;
-            if (checks.exec) return stopAt(m_.watchAddress);
-            m_.watchState = kWatchNone;
-            continue;
+        switch (r.watch.kind) {
+            case WatchKind::Reached:
+                if (checks.exec) return stopAt(r.watch.address);
+                break;
+            case WatchKind::Read:
+                if (checks.read) return stopAt(previous);
+                break;
+            case WatchKind::Written:
+                if (checks.write) return stopAt(previous);
+                break;
+            case WatchKind::None: break;
         }
-        if ((m_.watchState == kWatchRead && !checks.read) || (m_.watchState == kWatchWritten && !checks.write))
-            m_.watchState = kWatchNone;
-        if (m_.watchState == kWatchRead || m_.watchState == kWatchWritten) return stopAt(previous);
     }
     showRegisters();
 }
@@ -155,12 +155,12 @@ void Debugger::refreshMemory() {
 
 void Debugger::modifyByte() {
     state_.dumpAddress = parseDumpAddress(panel_.typedDumpAddress());
-    state_.dumpAddress = patchByte(m_, state_.dumpAddress, panel_.typedValue());
+    state_.dumpAddress = patchByte(emu_.bus(), state_.dumpAddress, panel_.typedValue());
     showMemoryPanel();
 }
 
 BinaryLoadResult Debugger::loadBinary(const std::filesystem::path& file) {
-    const BinaryLoadResult result = loadBinaryFile(m_, file, state_.dumpAddress);
+    const BinaryLoadResult result = loadBinaryFile(emu_.bus(), file, state_.dumpAddress);
     showMemoryPanel();
     return result;
 }

@@ -2,10 +2,10 @@
 #include <cstdint>
 #include <filesystem>
 
-#include "core/machine_state.h"
 #include "debugger/debugger_panel.h"
 #include "debugger/debugger_state.h"
 #include "debugger/memory_panel.h"
+#include "emulator/emulator.h"
 
 namespace zan {
 
@@ -15,10 +15,11 @@ inline constexpr int kRunTimerMilliseconds = 100;
 
 // The debugger's commands on the machine, without any window: each one reads
 // what it needs from the panel and shows its results there. While the window
-// is open every instruction the machine executes is executed here.
+// is open every instruction the machine executes is executed here, one
+// Emulator::step() at a time, with the break address as the one watch.
 class Debugger {
 public:
-    Debugger(MachineState& machine, DebuggerState& state, DebuggerPanel& panel);
+    Debugger(Emulator& emulator, DebuggerState& state, DebuggerPanel& panel);
 
     // Everything the window shows when it opens; the break type starts at
     // NextStep. The pause is the window's business.
@@ -28,7 +29,7 @@ public:
     void cancelChange();   // registers shown again, the boxes' text dropped
     void exec();
     void stop();
-    // The window closes: a run stops and the watch is disarmed, so the
+    // The window closes: a run stops and the watches are cleared, so the
     // machine's own run goes back to the loop without the watch compare.
     void close();
     void runTick();        // one tick of the run timer
@@ -53,7 +54,9 @@ private:
     void stopRun();
     void stopAt(std::int32_t listingStart);
 
-    MachineState& m_;
+    void watchOnly(std::int32_t address);
+
+    Emulator& emu_;
     DebuggerState& state_;
     DebuggerPanel& panel_;
     bool running_ = false;

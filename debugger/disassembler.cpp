@@ -17,7 +17,7 @@ void padTo(char* line, std::size_t& length, std::size_t width) {
 
 }  // namespace
 
-std::int32_t disassembleInstruction(MachineState& m, char* line, std::int32_t address, MemoryRead read) {
+std::int32_t disassembleInstruction(BusAccess bus, char* line, std::int32_t address, MemoryRead read) {
     std::size_t length = 0;
     auto append = [&](const char* text) {
         const std::size_t n = std::strlen(text);
@@ -28,7 +28,7 @@ std::int32_t disassembleInstruction(MachineState& m, char* line, std::int32_t ad
     char field[16];
     auto readByte = [&](std::int32_t offset) {
         const std::uint32_t at = static_cast<std::uint32_t>(address + offset) & 0xFFFF;
-        const std::uint8_t b = read == MemoryRead::Bus ? busRead(m, at) : peekBus(m, static_cast<std::uint16_t>(at));
+        const std::uint8_t b = read == MemoryRead::Bus ? bus.read(at) : bus.peek(static_cast<std::uint16_t>(at));
         std::snprintf(field, sizeof field, "%02x", b);
         append(field);
         return b;
@@ -68,9 +68,9 @@ std::int32_t disassembleInstruction(MachineState& m, char* line, std::int32_t ad
     return address + info.length;
 }
 
-std::string disassembleLine(MachineState& m, std::int32_t address, std::int32_t* next, MemoryRead read) {
+std::string disassembleLine(BusAccess bus, std::int32_t address, std::int32_t* next, MemoryRead read) {
     char line[80];
-    const std::int32_t after = disassembleInstruction(m, line, address, read);
+    const std::int32_t after = disassembleInstruction(bus, line, address, read);
     if (next) *next = after;
     return line;
 }

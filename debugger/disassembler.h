@@ -2,7 +2,7 @@
 #include <cstdint>
 #include <string>
 
-#include "core/machine_state.h"
+#include "core/bus.h"
 
 namespace zan {
 
@@ -17,11 +17,11 @@ enum class MemoryRead { Bus, Peek };
 // (which holds at least 31 characters) and returns address + its length.
 // The result is not wrapped: an instruction at 0xFFFE or 0xFFFF returns
 // a value above 0xFFFF.
-std::int32_t disassembleInstruction(MachineState& m, char* line, std::int32_t address,
+std::int32_t disassembleInstruction(BusAccess bus, char* line, std::int32_t address,
                                     MemoryRead read = MemoryRead::Bus);
 
 // The same line as a string.
-std::string disassembleLine(MachineState& m, std::int32_t address, std::int32_t* next = nullptr,
+std::string disassembleLine(BusAccess bus, std::int32_t address, std::int32_t* next = nullptr,
                             MemoryRead read = MemoryRead::Bus);
 
 }  // namespace zan

@@ -6,13 +6,13 @@
 
 namespace zan {
 
-std::string formatDumpLine(MachineState& m, std::uint32_t address) {
+std::string formatDumpLine(BusAccess bus, std::uint32_t address) {
     char field[8];
     std::snprintf(field, sizeof field, "%04x", address & 0xFFFF);
     std::string line = field;
     std::string chars;
     for (int i = 0; i < kDumpLineBytes; ++i) {
-        const std::uint8_t b = busRead(m, (address + i) & 0xFFFF);
+        const std::uint8_t b = bus.read((address + i) & 0xFFFF);
         std::snprintf(field, sizeof field, "\t%02x", b);
         line += field;
         chars += (b >= 0x20 && b <= 0x7F) ? static_cast<char>(b) : '.';

@@ -2,7 +2,7 @@
 #include <cstdint>
 #include <string>
 
-#include "core/machine_state.h"
+#include "core/bus.h"
 
 namespace zan {
 
@@ -10,7 +10,7 @@ namespace zan {
 // address, then TAB and two hex digits per byte, then TAB, two spaces and
 // the 16 bytes as characters (0x20..0x7F as themselves, '.' otherwise).
 // Every byte is read through the bus, with its device effects.
-std::string formatDumpLine(MachineState& m, std::uint32_t address);
+std::string formatDumpLine(BusAccess bus, std::uint32_t address);
 
 inline constexpr int kDumpLineBytes = 16;
 

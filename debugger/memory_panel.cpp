@@ -11,10 +11,10 @@
 
 namespace zan {
 
-MemoryPanelView buildMemoryPanel(MachineState& m, std::int32_t dumpAddress) {
+MemoryPanelView buildMemoryPanel(BusAccess bus, std::int32_t dumpAddress) {
     MemoryPanelView view;
     char text[8];
-    std::snprintf(text, sizeof text, "%02x", busRead(m, static_cast<std::uint32_t>(dumpAddress) & 0xFFFF));
+    std::snprintf(text, sizeof text, "%02x", bus.read(static_cast<std::uint32_t>(dumpAddress) & 0xFFFF));
     view.value = text;
     std::snprintf(text, sizeof text, "%04x", static_cast<unsigned>(dumpAddress) & 0xFFFF);
     view.address = text;
@@ -24,11 +24,11 @@ MemoryPanelView buildMemoryPanel(MachineState& m, std::int32_t dumpAddress) {
     const std::int32_t end = std::min(dumpAddress + kMemoryPanelSpan, std::int32_t{0xFFFF});
     for (std::int32_t a = dumpAddress; a < end;) {
         std::int32_t next = 0;
-        view.disassembly.push_back(upperCase(disassembleLine(m, a, &next, MemoryRead::Peek)));
+        view.disassembly.push_back(upperCase(disassembleLine(bus, a, &next, MemoryRead::Peek)));
         a = next;
     }
     for (std::int32_t a = dumpAddress; a < end; a += kDumpLineBytes)
-        view.dump.push_back(formatDumpLine(m, static_cast<std::uint32_t>(a) & 0xFFFF));
+        view.dump.push_back(formatDumpLine(bus, static_cast<std::uint32_t>(a) & 0xFFFF));
     return view;
 }
 
@@ -36,13 +36,13 @@ std::int32_t parseDumpAddress(const std::string& typed) {
     return static_cast<std::int32_t>(parseHexEntry(typed, kWordEntryChars) & 0xFFFF);
 }
 
-std::int32_t patchByte(MachineState& m, std::int32_t address, const std::string& typedValue) {
+std::int32_t patchByte(BusAccess bus, std::int32_t address, const std::string& typedValue) {
     const long value = parseHexEntry(typedValue, kByteEntryChars);
-    busWrite(m, static_cast<std::uint32_t>(address) & 0xFFFF, static_cast<std::uint32_t>(value) & 0xFF);
+    bus.write(static_cast<std::uint32_t>(address) & 0xFFFF, static_cast<std::uint8_t>(value));
     return (address + 1) & 0xFFFF;
 }
 
-BinaryLoadResult loadBinaryFile(MachineState& m, const std::filesystem::path& file, std::int32_t address) {
+BinaryLoadResult loadBinaryFile(BusAccess bus, const std::filesystem::path& file, std::int32_t address) {
     std::error_code error;
     if (!std::filesystem::is_regular_file(file, error)) return BinaryLoadResult::CannotRead;
     std::ifstream in(file, std::ios::binary);
@@ -52,7 +52,7 @@ BinaryLoadResult loadBinaryFile(MachineState& m, const std::filesystem::path& fi
     while (in) {
         in.read(chunk, sizeof chunk);
         const std::streamsize got = in.gcount();
-        for (std::streamsize i = 0; i < got; ++i) busWrite(m, at++ & 0xFFFF, static_cast<std::uint8_t>(chunk[i]));
+        for (std::streamsize i = 0; i < got; ++i) bus.write(at++ & 0xFFFF, static_cast<std::uint8_t>(chunk[i]));
     }
     return in.bad() ? BinaryLoadResult::CannotRead : BinaryLoadResult::Loaded;
 }

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "core/machine_state.h"
+#include "core/bus.h"
 
 namespace zan {
 
@@ -22,7 +22,7 @@ struct MemoryPanelView {
 // The value box and the dump read through the bus, with the device effects
 // of an I/O page address (a tape byte taken for each read of port 9); the
 // disassembly is peeked and changes nothing.
-MemoryPanelView buildMemoryPanel(MachineState& m, std::int32_t dumpAddress);
+MemoryPanelView buildMemoryPanel(BusAccess bus, std::int32_t dumpAddress);
 
 // An address typed in the address box: its first 4 characters, as a 16-bit
 // address (a negative entry counts down from FFFF).
@@ -32,7 +32,7 @@ std::int32_t parseDumpAddress(const std::string& typed);
 // through the bus, as a processor write would: RAM takes it, ROM and unmapped
 // addresses drop it, the I/O page makes a port write. Returns the next
 // address, wrapping from FFFF to 0000.
-std::int32_t patchByte(MachineState& m, std::int32_t address, const std::string& typedValue);
+std::int32_t patchByte(BusAccess bus, std::int32_t address, const std::string& typedValue);
 
 enum class BinaryLoadResult { Loaded, CannotRead };
 
@@ -40,6 +40,6 @@ enum class BinaryLoadResult { Loaded, CannotRead };
 // wrapping from FFFF to 0000 (a file larger than 64 KB overwrites its own
 // beginning). Only a regular file is read: a device or a pipe could feed
 // bytes for ever. A failure part way leaves the bytes already written.
-BinaryLoadResult loadBinaryFile(MachineState& m, const std::filesystem::path& file, std::int32_t address);
+BinaryLoadResult loadBinaryFile(BusAccess bus, const std::filesystem::path& file, std::int32_t address);
 
 }  // namespace zan

@@ -11,12 +11,12 @@ std::string upperCase(std::string line) {
     return line;
 }
 
-PcListing buildPcListing(MachineState& m, std::int32_t start) {
+PcListing buildPcListing(BusAccess bus, std::int32_t start) {
     PcListing listing;
     listing.lines.reserve(kPcListingLines);
     for (int i = 0; i < kPcListingLines; ++i) {
         std::int32_t next = 0;
-        const std::string line = disassembleLine(m, start, &next, MemoryRead::Peek);
+        const std::string line = disassembleLine(bus, start, &next, MemoryRead::Peek);
         // Tested before the upper-case conversion: the hexadecimal digits are
         // still lower case, so only a mnemonic can hold "SR".
         if (i == 0 && line.find("SR") != std::string::npos) listing.stepOverAddress = next & 0xFFFF;

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "core/machine_state.h"
+#include "core/bus.h"
 
 namespace zan {
 
@@ -18,7 +18,7 @@ struct PcListing {
 
 // Twenty instructions from start, running on past FFFF. Memory is peeked,
 // so building the listing has no effect on the machine.
-PcListing buildPcListing(MachineState& m, std::int32_t start);
+PcListing buildPcListing(BusAccess bus, std::int32_t start);
 
 // A disassembly line as the debugger shows it.
 std::string upperCase(std::string line);

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "core/machine_state.h"
 #include "debugger/hex_entry.h"
 
 namespace zan {
@@ -30,8 +31,8 @@ std::uint8_t byte(const std::string& text) {
 
 }  // namespace
 
-RegisterTexts registerTexts(const MachineState& m) {
-    return {hex4(m.PC), hex2(m.A), hex2(m.B), hex4(m.X), hex4(m.S), hex2(m.CC)};
+RegisterTexts registerTexts(const Registers& r) {
+    return {hex4(r.PC), hex2(r.A), hex2(r.B), hex4(r.X), hex4(r.S), hex2(r.CC)};
 }
 
 std::string flagsLine(std::uint8_t cc) {
@@ -42,13 +43,15 @@ std::string flagsLine(std::uint8_t cc) {
     return line;
 }
 
-void applyRegisterEntries(MachineState& m, const RegisterTexts& typed) {
-    m.X = word(typed.x);
-    m.S = word(typed.s);
-    m.PC = word(typed.pc);
-    m.A = byte(typed.a);
-    m.B = byte(typed.b);
-    m.CC = byte(typed.cc);
+Registers registersFromEntries(const RegisterTexts& typed) {
+    Registers r;
+    r.X = word(typed.x);
+    r.S = word(typed.s);
+    r.PC = word(typed.pc);
+    r.A = byte(typed.a);
+    r.B = byte(typed.b);
+    r.CC = byte(typed.cc);
+    return r;
 }
 
 }  // namespace zan

@@ -2,7 +2,7 @@
 #include <cstdint>
 #include <string>
 
-#include "core/machine_state.h"
+#include "core/registers.h"
 
 namespace zan {
 
@@ -12,14 +12,14 @@ struct RegisterTexts {
     bool operator==(const RegisterTexts&) const = default;
 };
 
-RegisterTexts registerTexts(const MachineState& m);
+RegisterTexts registerTexts(const Registers& r);
 
 // " 0 0 0 0 0 0" with 1 in place of each set flag, H I N Z V C from the left
 // (positions 1, 3, 5, 7, 9 and 11).
 std::string flagsLine(std::uint8_t cc);
 
-// Confirm change: every register takes its box, changed or not, in the order
-// X, S, PC (first 4 characters each), then A, B, CC (first 2 characters each).
-void applyRegisterEntries(MachineState& m, const RegisterTexts& typed);
+// Confirm change: every register takes its box, changed or not: X, S and PC
+// from the first 4 characters of theirs, A, B and CC from the first 2.
+Registers registersFromEntries(const RegisterTexts& typed);
 
 }  // namespace zan

@@ -1,6 +1,8 @@
 #pragma once
 #include <array>
+#include <cstddef>
 #include <cstdint>
+#include <deque>
 
 #include "core/machine_state.h"
 #include "data/keyboard_map.h"
@@ -19,9 +21,11 @@ struct KeyTranslationTable {
 // Clears the whole table, then fills the rows of the key map's host keys.
 void buildKeyTranslationTable(KeyTranslationTable& table);
 
-// The modifier index of a key-down event: Shift 1, right Ctrl 2, left Ctrl 4
-// (0 to 7; only 0 to 4 name a column of the table).
-int modifierIndex(bool shift, bool leftCtrl, bool rightCtrl);
+// The code of a host key under a modifier index; 0 when the combination
+// gives no key. Only the low 8 bits of hostKey count; an index without a
+// column (5 to 7: left Ctrl together with Shift or right Ctrl, or anything
+// out of range) gives none.
+std::uint8_t keyCode(const KeyTranslationTable& table, int hostKey, int modifier);
 
 // A host key-down event. Clears port 6 and bit 7 of port 7, then places the
 // key's code with port 7 = 0x80 when the combination gives one. Only the low
@@ -29,5 +33,41 @@ int modifierIndex(bool shift, bool leftCtrl, bool rightCtrl);
 // Ctrl together with Shift or right Ctrl, or anything out of range) gives no
 // key, like an unmapped key.
 void pressKey(const KeyTranslationTable& table, PortFile& ports, int hostKey, int modifier);
+
+// The machine's keyboard holds one key until the firmware reads it, and the
+// host's keys come whenever the user (or a paste) types them. The queue
+// keeps the keys typed ahead, and hands the next one over when the firmware
+// looks at the key status (port 7) and finds no key waiting: a burst of keys
+// reaches the firmware as fast as it reads them.
+//
+// A key handed over stays due until the firmware reads its code (port 6):
+// a character the machine outputs clears the key status (the terminal's
+// strobe), and a key wiped that way before it was read is handed over
+// again at the next look, so typing ahead of a busy machine loses nothing.
+class HostKeyQueue {
+public:
+    // Keys kept at most beyond the one handed over: more than any burst of
+    // typing or paste; keys past it are dropped.
+    static constexpr std::size_t kCapacity = 65536;
+
+    // A key-down of machine code `code` (0: the combination gives no key,
+    // and nothing happens). With no key waiting and none queued it is placed
+    // at once (port 6 = code, port 7 = 0x80); otherwise it waits its turn.
+    // A repeat of a held key is dropped unless the machine has caught up.
+    void press(PortFile& ports, std::uint8_t code, bool autoRepeat);
+    // The firmware is about to read port 6 or 7.
+    void portRead(PortFile& ports, int port);
+    // Forgets every key (a cold start).
+    void clear();
+    // Keys not yet handed over.
+    std::size_t size() const { return keys_.size(); }
+
+private:
+    void place(PortFile& ports, std::uint8_t code);
+
+    std::deque<std::uint8_t> keys_;
+    std::uint8_t placed_ = 0;  // the key handed over last
+    bool unread_ = false;      // ... and its code not yet read
+};
 
 }  // namespace zan

@@ -151,7 +151,7 @@ SimulationStepResult simulationStep(KeyboardSimulation& sim, MachineState& m) {
         if (c == kCarriageReturn) break;
         if (++count >= sim.charactersPerStep) break;
     }
-    m.host->presentFrame();
+    m.host->frameReady();
     sim.simulationState = SimulationStepDue;
     return typed ? SimulationStepResult::Typed : SimulationStepResult::Waiting;
 }

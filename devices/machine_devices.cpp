@@ -10,6 +10,7 @@ Peripherals::Peripherals(MachineState& machine, const std::string& startDir, Fil
 
 void Peripherals::outputCharacter(std::uint8_t code) {
     if (outputObserver) outputObserver(code);
+    frameChanged_ = true;
     zan::outputCharacter(terminal, frame, *machine_.host, machine_.config.basic, code);
 }
 
@@ -27,19 +28,25 @@ void Peripherals::writeTapeByte(std::uint8_t value) {
 void Peripherals::printByte(std::uint8_t value) {
     // A lost byte is reported once, when the printer file starts failing.
     const bool ok = zan::printByte(printer, value);
-    if (!ok && !printerFailing_) machine_.host->postNotification(Notification::PrinterWriteError);
+    if (!ok && !printerFailing_) machine_.host->postNotification(NotificationCode::PrinterWriteError);
     printerFailing_ = !ok;
 }
 
-void Peripherals::toggleCursorBlink() { zan::toggleCursorBlink(terminal, frame); }
+void Peripherals::toggleCursorBlink() {
+    frameChanged_ = true;
+    zan::toggleCursorBlink(terminal, frame);
+}
 
-void Peripherals::resetTerminal() { zan::resetTerminal(terminal, frame); }
+void Peripherals::resetTerminal() {
+    frameChanged_ = true;
+    zan::resetTerminal(terminal, frame);
+}
 
 void Peripherals::buildKeyTranslationTable() { zan::buildKeyTranslationTable(keys); }
 
 void Peripherals::reloadTape() {
     lastReload = zan::reloadTape(tape, startDirectory, *machine_.host, tapeView);
-    if (lastReload == TapeResult::SaveFailed) machine_.host->postNotification(Notification::TapeWriteError);
+    if (lastReload == TapeResult::SaveFailed) machine_.host->postNotification(NotificationCode::TapeWriteError);
 }
 
 }  // namespace zan

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <utility>
 
 #include "core/frame_buffer.h"
 #include "core/hooks.h"
@@ -29,8 +30,14 @@ public:
     // Makes the machine's bus reach these devices.
     void connect() { machine_.devices = this; }
 
-    // A host key press with the modifier index of the key-down event.
-    void pressHostKey(int hostKey, int modifier) { pressKey(keys, machine_.ports, hostKey, modifier); }
+    // A host key press with the modifier index of the key-down event, into
+    // the key queue.
+    void pressHostKey(int hostKey, int modifier, bool autoRepeat) {
+        keyQueue.press(machine_.ports, keyCode(keys, hostKey, modifier), autoRepeat);
+    }
+    // Whether the screen changed since the last call (a character drawn, the
+    // cursor blinked, the terminal reset); clears the mark.
+    bool takeFrameChanged() { return std::exchange(frameChanged_, false); }
 
     void outputCharacter(std::uint8_t code) override;
     std::uint8_t readTapeByte() override;
@@ -41,11 +48,13 @@ public:
     void resetTerminal() override;
     void buildKeyTranslationTable() override;
     void reloadTape() override;
+    void keyPortRead(int port) override { keyQueue.portRead(machine_.ports, port); }
 
     std::string startDirectory;
     FrameBuffer frame;
     VideoTerminal terminal;
     KeyTranslationTable keys;
+    HostKeyQueue keyQueue;
     TapeImage tape;
     TapeView tapeView;
     PrinterState printer;
@@ -58,6 +67,7 @@ public:
 private:
     MachineState& machine_;
     bool printerFailing_ = false;
+    bool frameChanged_ = false;
 };
 
 }  // namespace zan

@@ -22,12 +22,12 @@ void notify(const std::function<void()>& f) {
 }
 
 void positionShown(MachineHost& host, const TapeView& view) {
+    (void)host;
     notify(view.counterChanged);
-    host.refreshStatusBar();
 }
 
 void contentsShown(MachineHost& host, const TapeView& view) {
-    host.refreshStatusBar();
+    (void)host;
     notify(view.counterChanged);
     notify(view.contentsChanged);
 }
@@ -105,7 +105,7 @@ std::uint8_t readTapeByte(TapeImage& tape, MachineHost& host, const TapeView& vi
     if (!tape.tapeLoaded) return 0;
     if (tape.tapePosition == tape.tapeLength) {
         ++tape.tapePosition;
-        host.postNotification(Notification::EndOfTape);
+        host.postNotification(NotificationCode::EndOfTape);
     }
     if (tape.tapePosition > tape.tapeLength) return 0;
     std::uint8_t value = tape.tapeData[tape.tapePosition++];
@@ -117,12 +117,12 @@ void writeTapeByte(TapeImage& tape, std::uint8_t value, MachineHost& host, const
     if (!tape.tapeLoaded) return;
     if (tape.tapeWriteProtected) {
         ++tape.refusedWrites;
-        host.postNotification(Notification::TapeWriteProtected);
+        host.postNotification(NotificationCode::TapeWriteProtected);
         return;
     }
     if (tape.tapePosition >= kTapeMaxBytes) {
         ++tape.overflowWrites;
-        host.postNotification(Notification::EndOfTape);
+        host.postNotification(NotificationCode::EndOfTape);
         return;
     }
     if (!makeRoom(tape)) return;
@@ -191,7 +191,7 @@ TapeResult loadTape(TapeImage& tape, bool interactive, const std::string& startD
         tape.tapeModified = false;
         tape.tapeLoaded = true;
         tape.backupFound = backupBeside(tape.path());
-        if (!tape.backupFound.empty()) host.postNotification(Notification::TapeBackupFound);
+        if (!tape.backupFound.empty()) host.postNotification(NotificationCode::TapeBackupFound);
         contentsShown(host, view);
         return TapeResult::Ok;
     }
@@ -201,8 +201,8 @@ TapeResult loadTape(TapeImage& tape, bool interactive, const std::string& startD
     tape.tapeFileName.clear();
     tape.backupFound.clear();
     if (interactive)
-        host.postNotification(tape.openError == std::errc::file_too_large ? Notification::TapeTooLarge
-                                                                          : Notification::TapeOpenError);
+        host.postNotification(tape.openError == std::errc::file_too_large ? NotificationCode::TapeTooLarge
+                                                                          : NotificationCode::TapeOpenError);
     contentsShown(host, view);
     return TapeResult::OpenFailed;
 }

@@ -295,7 +295,7 @@ void clearFrame(VideoTerminal& terminal, FrameBuffer& frame) {
 
 void clearScreen(VideoTerminal& terminal, FrameBuffer& frame, MachineHost& host) {
     clearFrame(terminal, frame);
-    host.presentFrame();
+    host.frameReady();
 }
 
 void resetTerminal(VideoTerminal& terminal, FrameBuffer& frame) {

@@ -7,9 +7,11 @@
 
 #include "core/bus.h"
 #include "core/machine.h"
+#include "data/character_generator.h"
 #include "devices/file_paths.h"
 #include "devices/keyboard.h"
 #include "devices/screen_text.h"
+#include "devices/video_terminal.h"
 #include "emulator/screenshot.h"
 
 namespace zan {
@@ -48,15 +50,77 @@ void Emulator::applyRunSettings() {
     machine_.config.stopOnIllegal = settings_.stopOnInvalidOpcode;
 }
 
-TickKind Emulator::tick() {
-    applyRunSettings();
-    if (simulationTick(devices_.simulation, machine_)) return TickKind::Typing;
-    if (machine_.host->paused()) {
-        machine_.host->presentFrame();
-        return TickKind::Presented;
+RunResult Emulator::finished(const RunResult& result) {
+    if (result.reason == StopReason::IllegalOpcode && machine_.config.stopOnIllegal) {
+        paused_ = true;
+        machine_.host->postNotification({NotificationCode::IllegalOpcode, result.opcode, result.address});
     }
-    runSlice(machine_, tickBudget(machine_.config));
-    return TickKind::Ran;
+    return result;
+}
+
+RunResult Emulator::step() {
+    applyRunSettings();
+    return finished(runSlice(machine_, 1));
+}
+
+RunResult Emulator::run(std::int32_t budget) {
+    applyRunSettings();
+    return finished(runSlice(machine_, budget));
+}
+
+void Emulator::clearWatches() {
+    machine_.watches.clear();
+    machine_.watchHit = {};
+}
+
+void Emulator::presentIfChanged() {
+    if (devices_.takeFrameChanged()) machine_.host->frameReady();
+}
+
+TickKind Emulator::slice() {
+    const int slice = sliceOfTick_;
+    sliceOfTick_ = (sliceOfTick_ + 1) % kSlicesPerTick;
+    if (slice == 0) {
+        applyRunSettings();
+        tickBudget_ = tickBudget(machine_.config);
+        tickExecuted_ = 0;
+        tickRunEnded_ = false;
+        if (simulationTick(devices_.simulation, machine_)) {
+            tickKind_ = TickKind::Typing;
+        } else if (paused_) {
+            tickKind_ = TickKind::Presented;
+            devices_.takeFrameChanged();
+            machine_.host->frameReady();
+        } else {
+            tickKind_ = TickKind::Ran;
+            lastRun_ = {};
+        }
+    }
+    if (tickKind_ != TickKind::Ran || tickRunEnded_) return tickKind_;
+    // The slice runs up to its share of the tick's budget, less what the
+    // slices before it overshot; the last share is the whole budget, so the
+    // tick ends on the very instruction a single slice of it would end on.
+    const std::int64_t target = tickBudget_ * (slice + 1) / kSlicesPerTick;
+    if (tickExecuted_ < target) {
+        const RunResult r = finished(runSlice(machine_, static_cast<std::int32_t>(target - tickExecuted_)));
+        tickExecuted_ += static_cast<std::int64_t>(r.cycles);
+        lastRun_.cycles += r.cycles;
+        if (r.reason != StopReason::BudgetUsed) {
+            lastRun_.reason = r.reason;
+            lastRun_.opcode = r.opcode;
+            lastRun_.address = r.address;
+            lastRun_.watch = r.watch;
+            tickRunEnded_ = true;
+        }
+    }
+    presentIfChanged();
+    return tickKind_;
+}
+
+TickKind Emulator::tick() {
+    TickKind kind = slice();
+    while (sliceOfTick_ != 0) kind = slice();
+    return kind;
 }
 
 TapeResult Emulator::hardReset() {
@@ -64,6 +128,8 @@ TapeResult Emulator::hardReset() {
     machine_.config.ram = static_cast<int>(settings_.ramSetting);
     applyRunSettings();
     zan::hardReset(machine_);
+    devices_.keyQueue.clear();
+    sliceOfTick_ = 0;
     return devices_.lastReload;
 }
 
@@ -71,7 +137,9 @@ void Emulator::programReset() { zan::programReset(machine_); }
 
 void Emulator::breakKey() { raiseInterrupt(machine_, kBreakVectorOffset); }
 
-void Emulator::pressKey(int hostKey, int modifier) { devices_.pressHostKey(hostKey, modifier); }
+void Emulator::pressKey(int hostKey, int modifier, bool autoRepeat) {
+    devices_.pressHostKey(hostKey, modifier, autoRepeat);
+}
 
 bool Emulator::typeText(std::string_view text, int charactersPerStep) {
     devices_.simulation.charactersPerStep = charactersPerStep;
@@ -130,18 +198,42 @@ void Emulator::setTapePosition(std::int64_t position) {
     zan::setTapePosition(devices_.tape, position, *machine_.host, devices_.tapeView);
 }
 
-void Emulator::setTapeWriteProtected(bool on) {
-    devices_.tape.tapeWriteProtected = on;
-    machine_.host->refreshStatusBar();
-}
+void Emulator::setTapeWriteProtected(bool on) { devices_.tape.tapeWriteProtected = on; }
 
 std::vector<std::string> Emulator::tapeListing() const { return zan::tapeListing(devices_.tape); }
+
+std::vector<std::string> Emulator::tapeListingText() const {
+    std::vector<std::string> lines = tapeListing();
+    for (std::string& line : lines) {
+        std::string text;
+        for (const unsigned char c : line) text += glyphText(glyphForCode(c));
+        line = std::move(text);
+    }
+    return lines;
+}
+
+std::string Emulator::tapeCounterText() const { return zan::tapeCounterText(devices_.tape); }
+
+std::string Emulator::tapePositionText() const {
+    return tapeBlocksText(devices_.tape.tapePosition) + "/" + tapeBlocksText(devices_.tape.tapeLength);
+}
 
 void Emulator::setTapeView(TapeView view) { devices_.tapeView = std::move(view); }
 
 Registers Emulator::registers() const {
     return {machine_.A, machine_.B, machine_.X, machine_.S, machine_.PC, machine_.CC};
 }
+
+void Emulator::setRegisters(const Registers& r) {
+    machine_.A = r.A;
+    machine_.B = r.B;
+    machine_.X = r.X;
+    machine_.S = r.S;
+    machine_.PC = r.PC;
+    machine_.CC = r.CC;
+}
+
+std::optional<std::uint16_t> Emulator::keyWaitAddress() const { return zan::keyWaitAddress(machine_.config.basic); }
 
 std::uint8_t Emulator::peek(std::uint16_t address) const { return peekBus(machine_, address); }
 

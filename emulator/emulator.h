@@ -1,11 +1,20 @@
 #pragma once
 // One whole Proteus III and everything a host does with it. The desktop
 // program, the headless runner, the benchmark and the tests all build their
-// machine through this class; nothing else wires devices into the machine.
+// machine through this class; nothing else wires devices into the machine,
+// and hosts reach the machine through nothing else: they read its state
+// through the const views below and change it through the calls below.
 //
-// All calls happen on the host's one thread, between ticks. Devices never
-// call the host's windows: they post a Notification through the MachineHost
-// that the host plugs in, and the host shows it when it gets to it.
+// All calls happen on the host's one thread, between slices. The machine
+// talks back through the MachineHost the host plugs in, and only to say that
+// a frame is ready or that something happened (a Notification, with what
+// the host needs to show it); the host acts on it when it gets to it.
+//
+// Running: the host calls slice() every kSliceMilliseconds (or tick() every
+// kTickMilliseconds, which runs the slices of one tick at once). The pause
+// is the emulator's own; while it is set the slices only present the frame.
+// step() and run() run the processor whatever the pause, for a debugger or
+// a tool, and say why they stopped.
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -16,10 +25,14 @@
 #include <utility>
 #include <vector>
 
+#include "core/bus.h"
 #include "core/firmware.h"
 #include "core/frame_buffer.h"
 #include "core/hooks.h"
 #include "core/machine_state.h"
+#include "core/registers.h"
+#include "core/run_result.h"
+#include "core/watch.h"
 #include "devices/keyboard_simulation.h"
 #include "devices/machine_devices.h"
 #include "devices/tape.h"
@@ -28,22 +41,17 @@
 
 namespace zan {
 
-// The processor's registers, as the debugger and the runner show them.
-struct Registers {
-    std::uint8_t A = 0;
-    std::uint8_t B = 0;
-    std::uint16_t X = 0;
-    std::uint16_t S = 0;
-    std::uint16_t PC = 0;
-    std::uint8_t CC = 0;
-};
-
-// What one tick did.
+// What one tick (or the tick a slice belongs to) did.
 enum class TickKind {
     Typing,     // the keyboard simulation held the tick (its steps ran the processor)
     Presented,  // paused: the frame was only presented
-    Ran,        // one run slice at the clock rate
+    Ran,        // the processor ran at the clock rate
 };
+
+// One host tick of 78 ms runs clock rate (kHz) x 78 cycles, in six slices
+// of 13 ms so that the screen follows the display's refresh.
+inline constexpr int kSlicesPerTick = 6;
+inline constexpr int kSliceMilliseconds = kTickMilliseconds / kSlicesPerTick;
 
 // The outcome of a screenshot; path is the file written or attempted.
 struct ScreenshotResult {
@@ -67,14 +75,15 @@ public:
     // with the default settings and not started: the host reads the settings
     // file, plugs in its MachineHost, then calls hardReset().
     explicit Emulator(std::string startDirectory, FirmwareImages firmware = builtinFirmware());
+    // The firmware images built into the program.
+    static FirmwareImages builtinFirmware() { return zan::builtinFirmware(); }
     Emulator(const Emulator&) = delete;
     Emulator& operator=(const Emulator&) = delete;
 
     // --- Host -------------------------------------------------------------
-    // Plugs in the host's pause flag, warnings, presentation and status bar;
-    // nullptr plugs in a host that does nothing (and is never paused).
+    // Plugs in the host that hears of frames and notifications; nullptr
+    // plugs in one that hears nothing.
     void setHost(MachineHost* host);
-    MachineHost& host() { return *machine_.host; }
     const std::string& startDirectory() const { return startDirectory_; }
 
     // --- Settings ---------------------------------------------------------
@@ -93,14 +102,51 @@ public:
     ShutDownResult shutDown();
 
     // --- Running ----------------------------------------------------------
-    // One 78 ms host tick: ten typing steps while a text is being typed;
-    // otherwise, when paused, only a present; otherwise one run slice of
-    // clock rate (kHz) x 78 cycles.
+    // The next slice of the current tick. The first slice of a tick applies
+    // the clock and the stop setting, then decides the whole tick: ten
+    // typing steps while a text is being typed (the other slices do
+    // nothing); otherwise, when paused, a present; otherwise the tick's
+    // budget of clock rate (kHz) x 78 cycles, run over its six slices so
+    // that the machine sees exactly what one run of the whole budget gives:
+    // the same instructions, blink and refresh, and the same overshoot of
+    // the last instruction. An illegal opcode ends the tick's run. After a
+    // slice in which the screen changed, the host hears frameReady().
+    TickKind slice();
+    // The slices left in the current tick (all six at a tick's start).
     TickKind tick();
+    // What the processor did in the last slice or tick that ran it.
+    const RunResult& lastRun() const { return lastRun_; }
+    // The pause of the machine's own run. An illegal opcode sets it when
+    // the stop setting is on.
+    void setPaused(bool on) { paused_ = on; }
+    bool paused() const { return paused_; }
+
+    // One instruction, whatever the pause, with the blink and refresh
+    // cadences as in a slice. Returns why it stopped: BudgetUsed when the
+    // instruction ran, IllegalOpcode, or WatchHit (see the watches below).
+    // With the stop setting on, an illegal opcode also pauses the machine
+    // and posts IllegalOpcode with its byte and address.
+    RunResult step();
+    // Instructions while the cycles of this call are below budget, as a
+    // slice runs them; it also stops at an illegal opcode and, while a
+    // watch is set, after the instruction that met one.
+    RunResult run(std::int32_t budget);
+
+    // --- Watches ----------------------------------------------------------
+    // Watched addresses: step() and run() stop after an instruction that
+    // read or wrote one, or at whose end the program counter stands on one.
+    // The desktop program's run never meets one: the debugger sets them
+    // while it drives the processor, and clears them when it closes.
+    void addWatch(std::uint16_t address) { machine_.watches.add(address); }
+    void removeWatch(std::uint16_t address) { machine_.watches.remove(address); }
+    void clearWatches();
+    const WatchSet& watches() const { return machine_.watches; }
+
     // Cold start with the current settings: RAM and BASIC applied, memory
-    // cleared, the tape written back and reloaded at 0, PC from 0xFFFE.
+    // cleared, the tape written back and reloaded at 0, PC from 0xFFFE,
+    // the keys typed ahead forgotten and a new tick begun.
     // Returns the outcome for the tape: SaveFailed when its write-back
-    // failed (also posted as Notification::TapeWriteError; the image then
+    // failed (also posted as NotificationCode::TapeWriteError; the image then
     // stays loaded, rewound), OpenFailed when its file could not be reloaded.
     TapeResult hardReset();
     // PANIC (Scroll Lock): restarts the firmware through 0xFFFC.
@@ -108,8 +154,13 @@ public:
     // BREAK (Backspace): the interrupt through 0xFFF8, unless masked.
     void breakKey();
     // A host key-down event: the Windows virtual-key code and the modifier
-    // index of modifierIndex() (devices/keyboard.h).
-    void pressKey(int hostKey, int modifier);
+    // index of modifierIndex() (data/keyboard_map.h). The key joins the key
+    // queue (see HostKeyQueue): the firmware takes it as soon as it has
+    // read the ones before. A combination without a machine key does
+    // nothing; a repeat of a held key is dropped while keys wait.
+    void pressKey(int hostKey, int modifier, bool autoRepeat = false);
+    // Keys typed ahead and not yet handed to the firmware.
+    std::size_t queuedKeys() const { return devices_.keyQueue.size(); }
 
     // --- Keyboard simulation ----------------------------------------------
     // Types a text (or a file's bytes) through the next ticks, replacing any
@@ -158,30 +209,58 @@ public:
     TapeResult saveTape();
     void setTapePosition(std::int64_t position);
     void setTapeWriteProtected(bool on);
+    // The names of the files on the tape as the machine's bytes, and the
+    // same as UTF-8 text, each byte the character the machine's screen shows
+    // for it.
     std::vector<std::string> tapeListing() const;
+    std::vector<std::string> tapeListingText() const;
+    // The counter: the blocks before the position ("0002"); and the
+    // position out of the length ("0002/0010").
+    std::string tapeCounterText() const;
+    std::string tapePositionText() const;
     // The tape window's callbacks for a moved counter and new contents.
     void setTapeView(TapeView view);
 
-    // --- Inspection -------------------------------------------------------
+    // --- State ------------------------------------------------------------
+    // The whole machine, to read.
+    const MachineState& machine() const { return machine_; }
     Registers registers() const;
+    // What the debugger edits: the registers, and memory through the bus.
+    void setRegisters(const Registers& registers);
+    // The bus as the processor uses it: reads and writes with their device
+    // effects (a port 9 read takes a tape byte), and peeks without any.
+    BusAccess bus() { return BusAccess(machine_); }
     // RAM as stored (0x0000 up to the RAM limit is what the machine sees).
     std::span<const std::uint8_t> ram() const { return machine_.ram; }
     // What a read of the address would give, without any of its effects: no
-    // tape byte consumed, no watch triggered.
+    // tape byte consumed, no key handed over, no watch met.
     std::uint8_t peek(std::uint16_t address) const;
-    const MachineState& machine() const { return machine_; }
-    // The machine itself, for the debugger and tools that run the processor
-    // one instruction at a time, edit registers or patch memory.
-    MachineState& machine() { return machine_; }
+    // The address of the firmware's wait for a key (its key-input loop),
+    // for the BASIC of the last hard reset; none without firmware.
+    std::optional<std::uint16_t> keyWaitAddress() const;
+    // Every cycle the processor has executed since the emulator was built.
+    std::uint64_t totalCycles() const { return machine_.totalCycles; }
 
 private:
     void applyRunSettings();
+    // The stop on an illegal opcode: the pause and the notification.
+    RunResult finished(const RunResult& result);
+    void presentIfChanged();
 
     std::string startDirectory_;
     SettingsRecord settings_;
     MachineState machine_;
     mutable HostFileSystem files_;  // the host's calls, no state of their own
     Peripherals devices_;
+    bool paused_ = false;
+    // The tick in progress: its next slice, what its first slice decided,
+    // its budget and the cycles it ran, and whether its run has ended.
+    int sliceOfTick_ = 0;
+    TickKind tickKind_ = TickKind::Ran;
+    std::int64_t tickBudget_ = 0;
+    std::int64_t tickExecuted_ = 0;
+    bool tickRunEnded_ = false;
+    RunResult lastRun_;
 };
 
 }  // namespace zan

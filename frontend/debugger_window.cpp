@@ -61,7 +61,7 @@ std::string latin1(const QLineEdit* box) { return box->text().toLatin1().toStdSt
 }  // namespace
 
 DebuggerWindow::DebuggerWindow(MainWindow& owner)
-    : QDialog(&owner), owner_(owner), debugger_(owner.emulator().machine(), state_, *this) {
+    : QDialog(&owner), owner_(owner), debugger_(owner.emulator(), state_, *this) {
     setAttribute(Qt::WA_DeleteOnClose);
     setModal(false);
     setWindowFlags(kDialogWindowFlags);

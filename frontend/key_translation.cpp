@@ -158,7 +158,7 @@ void ModifierTracker::note(const KeyFacts& key, bool down) {
 
 int ModifierTracker::modifierIndex(Qt::KeyboardModifiers modifiers) const {
     const bool ctrl = modifiers & Qt::ControlModifier;
-    return ((modifiers & Qt::ShiftModifier) ? 1 : 0) + (ctrl && rightCtrl_ ? 2 : 0) + (ctrl && leftCtrl_ ? 4 : 0);
+    return zan::modifierIndex(modifiers & Qt::ShiftModifier, ctrl && leftCtrl_, ctrl && rightCtrl_);
 }
 
 }  // namespace zan

@@ -15,7 +15,6 @@
 
 #include "data/messages.h"
 #include "data/windows1252.h"
-#include "devices/keyboard_simulation.h"
 #include "emulator/emulator.h"
 #include "frontend/main_window.h"
 #include "frontend/message_box.h"

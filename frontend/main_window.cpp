@@ -11,7 +11,6 @@
 #include <QScreen>
 #include <QTimer>
 
-#include "core/machine.h"
 #include "data/messages.h"
 #include "emulator/emulator.h"
 #include "frontend/display_widget.h"
@@ -57,8 +56,8 @@ bool MainWindow::start() {
     show();
     timer_ = new QTimer(this);
     timer_->setTimerType(Qt::PreciseTimer);
-    timer_->setInterval(kTickMilliseconds);
-    connect(timer_, &QTimer::timeout, this, &MainWindow::timerTick);
+    timer_->setInterval(kSliceMilliseconds);
+    connect(timer_, &QTimer::timeout, this, &MainWindow::timerSlice);
     timer_->start();
     emulator_.hardReset();
     refreshStatusBar();
@@ -88,22 +87,30 @@ bool MainWindow::initDisplay() {
     return true;
 }
 
-void MainWindow::timerTick() {
-    typePendingKey();
-    emulator_.tick();
-}
+void MainWindow::timerSlice() { emulator_.slice(); }
+
+void MainWindow::timerTick() { emulator_.tick(); }
 
 bool MainWindow::tickRunning() const { return timer_ && timer_->isActive(); }
 
 void MainWindow::setPause(bool on) {
     if (debuggerWindow) return;
-    paused_ = on;
+    emulator_.setPaused(on);
     if (QAction* pause = commandAction(Command::Pause)) pause->setChecked(on);
 }
 
-void MainWindow::postNotification(Notification code) {
+bool MainWindow::paused() const { return emulator_.paused(); }
+
+void MainWindow::postNotification(const Notification& notification) {
+    // The machine may have paused itself (an illegal opcode): the menu shows it.
+    if (QAction* pause = commandAction(Command::Pause)) pause->setChecked(emulator_.paused());
     QMetaObject::invokeMethod(
-        this, [this, code] { showWarning(catalogueNumber(code)); }, Qt::QueuedConnection);
+        this, [this, notification] { showWarning(notification); }, Qt::QueuedConnection);
+}
+
+void MainWindow::frameReady() {
+    presentFrame();
+    refreshStatusBar();
 }
 
 void MainWindow::presentFrame() {
@@ -119,8 +126,7 @@ void MainWindow::refreshStatusBar() {
         statusBar_->setPartText(2, {});
         return;
     }
-    statusBar_->setPartText(1, QString::fromStdString(tapeBlocksText(tape.tapePosition) + "/" +
-                                                      tapeBlocksText(tape.tapeLength)));
+    statusBar_->setPartText(1, QString::fromStdString(emulator_.tapePositionText()));
     statusBar_->setPartText(2, QString::fromUtf8(tape.tapeWriteProtected ? "(R) " : "(W) ") +
                                    QString::fromStdString(tape.tapeFileName));
 }

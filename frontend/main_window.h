@@ -1,6 +1,6 @@
 #pragma once
 // The program's main window: the machine's screen between the menu bar and
-// the status bar, the 78 ms tick that drives the machine, the host keys and
+// the status bar, the timer that drives the machine, the host keys and
 // menu commands, and the message boxes every window of the program uses.
 //
 // For the windows that hang off the menu (settings, about, help, tape unit,
@@ -19,13 +19,12 @@
 #include <QMainWindow>
 #include <QPointer>
 #include <QString>
-#include <deque>
 #include <optional>
 #include <utility>
 
-#include "core/hooks.h"
 #include "data/help_texts.h"
 #include "devices/file_replacement.h"
+#include "emulator/emulator.h"
 #include "frontend/commands.h"
 #include "frontend/file_selection.h"
 #include "frontend/key_translation.h"
@@ -75,23 +74,28 @@ public:
     // The same with its "%s" replaced by the argument.
     QString text(int number, const QString& argument) const;
 
-    // --- MachineHost: pause, notifications, presentation, status bar -------
+    // --- MachineHost: a frame is ready, a notification ----------------------
+    // Presents the frame and refreshes the status bar.
+    void frameReady() override;
+    // Shows the warning box for the notification once this window's event
+    // loop gets to it; returns at once.
+    void postNotification(const Notification& notification) override;
+
+    // --- The machine's pause, the screen and the status bar -----------------
     // Does nothing while the debugger window is open (it drives the
-    // processor then); otherwise sets the pause and its menu check mark.
-    void setPause(bool on) override;
-    bool paused() const override { return paused_; }
-    // Shows the warning box for the code once this window's event loop gets
-    // to it; returns at once.
-    void postNotification(Notification code) override;
-    void presentFrame() override;
+    // processor then); otherwise sets the emulator's pause and its menu
+    // check mark.
+    void setPause(bool on);
+    bool paused() const;
+    void presentFrame();
     // The tape counter and file name; nothing while full screen.
-    void refreshStatusBar() override;
+    void refreshStatusBar();
 
     // --- Boxes -----------------------------------------------------------
     BoxAnswer showBox(const BoxRequest& request);
-    // The warning box of a catalogue number; a code arriving while a warning
-    // is on screen is dropped. Code 35 adds the illegal opcode and its address.
-    void showWarning(int code);
+    // The warning box of a notification; one arriving while a warning is on
+    // screen is dropped. An illegal opcode's adds the opcode and its address.
+    void showWarning(const Notification& notification);
     // Catalogue text, "Error #" and the system's last error; then the window closes.
     void showFatalError(int number);
     // OK / Cancel for catalogue entry n, the machine paused meanwhile. True for OK.
@@ -142,7 +146,9 @@ public:
     void screenshotWithDialog();
     void copyScreenText();
 
-    // The 78 ms tick, as the timer runs it.
+    // The timer's call every 13 ms: the next slice of the machine's tick.
+    void timerSlice();
+    // A whole 78 ms tick: the slices left in it, as the timer would run them.
     void timerTick();
     bool tickRunning() const;
 
@@ -157,13 +163,10 @@ private:
     QString failureText(const ReplaceOutcome& outcome) const;
     void keyPressed(QKeyEvent* event);
     void keyReleased(QKeyEvent* event);
-    void typeHostKey(int hostKey, int modifier, bool autoRepeat);
-    void typePendingKey();
     void postClose();
 
     Emulator& emulator_;
     QString versionText_;
-    bool paused_ = false;
     bool warningOpen_ = false;
     bool fullScreen_ = false;
     bool started_ = false;
@@ -176,9 +179,6 @@ private:
     CommandMenus* menus_ = nullptr;
     QTimer* timer_ = nullptr;
     ModifierTracker modifiers_;
-    // Keys pressed while the machine had not yet read the one before, each
-    // with its modifier index, oldest first.
-    std::deque<std::pair<int, int>> pendingKeys_;
     BoxAnswerer boxAnswerer_;
     FileChooser fileChooser_;
     QtTexts qtTexts_;

@@ -12,17 +12,13 @@ BoxAnswer MainWindow::showBox(const BoxRequest& request) {
     return execMessageBox(request);
 }
 
-void MainWindow::showWarning(int code) {
+void MainWindow::showWarning(const Notification& notification) {
     // A box's own event loop delivers further notifications: they are dropped.
     if (warningOpen_) return;
     warningOpen_ = true;
-    QString message = text(code);
-    if (code == kMsgIllegalOpcode) {
-        // The processor has stepped past the illegal byte. Read without side
-        // effects, so a warning never takes a byte off the tape.
-        const auto address = static_cast<std::uint16_t>(emulator_.registers().PC - 1);
-        message += QString::asprintf("\nCode=%02x\nPC=%04x", emulator_.peek(address), address);
-    }
+    QString message = text(catalogueNumber(notification.code));
+    if (notification.code == NotificationCode::IllegalOpcode)
+        message += QString::asprintf("\nCode=%02x\nPC=%04x", notification.opcode, notification.address);
     message += QStringLiteral("\n\n") + text(kMsgRepeatedWarningHint);
     BoxRequest box;
     box.caption = text(kMsgWarningCaption);
@@ -46,7 +42,7 @@ void MainWindow::showFatalError(int number) {
 }
 
 bool MainWindow::askConfirmation(int number) {
-    const bool wasPaused = paused_;
+    const bool wasPaused = paused();
     setPause(true);
     BoxRequest box;
     box.caption = text(kMsgConfirmationCaption);

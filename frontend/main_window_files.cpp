@@ -80,7 +80,7 @@ BoxRequest screenshotBox(const MainWindow& window, const ScreenshotResult& resul
 }  // namespace
 
 void MainWindow::quickScreenshot() {
-    const bool wasPaused = paused_;
+    const bool wasPaused = paused();
     setPause(true);
     const ScreenshotResult result = emulator_.quickScreenshot();
     // Full screen shows no box, but a picture that was not written is always told.

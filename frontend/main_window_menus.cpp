@@ -27,7 +27,7 @@ void MainWindow::runCommand(Command command) {
     case Command::Screenshot: screenshotWithDialog(); break;
     case Command::CopyScreenText: copyScreenText(); break;
     case Command::SimulateKeyboard: openKeyboardSimulationWindow(); break;
-    case Command::Pause: setPause(!paused_); break;
+    case Command::Pause: setPause(!paused()); break;
     case Command::ResetProgram: emulator_.programReset(); break;
     case Command::HardReset:
         emulator_.hardReset();
@@ -41,7 +41,7 @@ void MainWindow::runCommand(Command command) {
     case Command::KeyboardHelp: openHelpWindow(HelpTopic::Keyboard); break;
     }
     // A checkable item flips itself when chosen: the pause flag decides.
-    if (QAction* pause = commandAction(Command::Pause)) pause->setChecked(paused_);
+    if (QAction* pause = commandAction(Command::Pause)) pause->setChecked(paused());
 }
 
 }  // namespace zan

@@ -10,10 +10,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "data/character_generator.h"
 #include "data/messages.h"
-#include "devices/tape.h"
-#include "devices/video_terminal.h"
 #include "emulator/emulator.h"
 #include "frontend/main_window.h"
 #include "frontend/window_flags.h"
@@ -37,17 +34,6 @@ QPushButton* button(const QString& text, const char* name, QWidget* parent) {
     b->setFocusPolicy(Qt::NoFocus);
     b->setAutoDefault(false);
     return b;
-}
-
-// A listing line holds the machine's own bytes: each is shown as the
-// character the machine's screen would show for it.
-QString machineText(const std::string& bytes) {
-    QString text;
-    for (unsigned char c : bytes) {
-        const std::string_view glyph = glyphText(glyphForCode(c));
-        text += QString::fromUtf8(glyph.data(), static_cast<qsizetype>(glyph.size()));
-    }
-    return text;
 }
 
 }  // namespace
@@ -131,13 +117,13 @@ void TapeWindow::build() {
     setFixedSize(QSize(380, 300).expandedTo(minimumSizeHint()));
 }
 
-void TapeWindow::showCounter() { counter_->setText(QString::fromStdString(tapeCounterText(window_.emulator().tape()))); }
+void TapeWindow::showCounter() { counter_->setText(QString::fromStdString(window_.emulator().tapeCounterText())); }
 
 void TapeWindow::showContents() {
     Emulator& emulator = window_.emulator();
     fileName_->setText(QFile::decodeName(QByteArray::fromStdString(emulator.tape().tapeFileName)));
     listing_->clear();
-    for (const std::string& line : emulator.tapeListing()) listing_->addItem(machineText(line));
+    for (const std::string& line : emulator.tapeListingText()) listing_->addItem(QString::fromStdString(line));
     protection_->setChecked(emulator.tape().tapeWriteProtected);
     showCounter();
 }
@@ -151,7 +137,7 @@ void TapeWindow::moveTape(long long position) {
 // A changed tape that cannot be written back stays loaded, with what was
 // recorded on it; the user is told, and may try again.
 void TapeWindow::tapeDone(TapeResult result) {
-    if (result == TapeResult::SaveFailed) window_.emulator().host().postNotification(Notification::TapeWriteError);
+    if (result == TapeResult::SaveFailed) window_.showWarning(NotificationCode::TapeWriteError);
     showContents();
     window_.refreshStatusBar();
 }

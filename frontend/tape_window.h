@@ -5,7 +5,7 @@
 // or not; the window only shows and controls it.
 #include <QWidget>
 
-#include "devices/tape.h"
+#include "emulator/emulator.h"
 
 class QCheckBox;
 class QLineEdit;

@@ -10,21 +10,16 @@
 namespace zan::test {
 
 struct RecordingHost : MachineHost {
-    bool pausedFlag = false;
     std::vector<Notification> notifications;
     int presents = 0;
-    int statusRefreshes = 0;
     std::vector<std::uint64_t> presentCycles;  // totalCycles at each present
     const MachineState* machine = nullptr;
 
-    void setPause(bool on) override { pausedFlag = on; }
-    bool paused() const override { return pausedFlag; }
-    void postNotification(Notification code) override { notifications.push_back(code); }
-    void presentFrame() override {
+    void postNotification(const Notification& n) override { notifications.push_back(n); }
+    void frameReady() override {
         ++presents;
         if (machine) presentCycles.push_back(machine->totalCycles);
     }
-    void refreshStatusBar() override { ++statusRefreshes; }
 };
 
 struct CountingDevices : MachineDevices {
@@ -63,6 +58,8 @@ struct TestMachine {
         devices.machine = &m;
         configureMachine(m);
     }
+
+    BusAccess bus() { return BusAccess(m); }
 
     // Writes bytes into RAM (or wherever the bus puts them) from address.
     void poke(std::uint16_t address, std::initializer_list<int> bytes) {

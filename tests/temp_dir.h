@@ -72,9 +72,7 @@ inline std::string cannotMakeLinks(const TempDir& tmp) {
 // A host that remembers what the devices told it.
 struct NoteHost : MachineHost {
     std::vector<Notification> notes;
-    int statusRefreshes = 0;
-    void postNotification(Notification code) override { notes.push_back(code); }
-    void refreshStatusBar() override { ++statusRefreshes; }
+    void postNotification(const Notification& n) override { notes.push_back(n); }
 };
 
 // A folder path longer than the 260 characters some hosts allow, built from

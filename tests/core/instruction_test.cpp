@@ -137,19 +137,18 @@ TEST(Instructions, MemoryFormsReadModifyWrite) {
     EXPECT_EQ(t.m.ram[0x0205], 0x7F);
 
     t.exec(0x0100, {0x7D, 0x02, 0x05});  // TST reads only
-    t.m.watchArmed = true;
-    t.m.watchAddress = 0x0205;
-    t.m.watchState = 0;
+    t.m.watches.add(0x0205);
+    t.m.watchHit = {};
     t.exec(0x0100, {0x6D, 0x05});
-    EXPECT_EQ(t.m.watchState, 1);
-    t.m.watchState = 0;
+    EXPECT_EQ(t.m.watchHit.kind, WatchKind::Read);
+    t.m.watchHit = {};
     t.exec(0x0100, {0x6F, 0x05});  // CLR writes without reading
-    EXPECT_EQ(t.m.watchState, 2);
+    EXPECT_EQ(t.m.watchHit.kind, WatchKind::Written);
     EXPECT_EQ(t.m.ram[0x0205], 0x00);
     t.m.ram[0x0205] = 0x10;
-    t.m.watchState = 0;
-    t.exec(0x0100, {0x6A, 0x05});  // DEC: read then write leaves 2
-    EXPECT_EQ(t.m.watchState, 2);
+    t.m.watchHit = {};
+    t.exec(0x0100, {0x6A, 0x05});  // DEC: read then write leaves Written
+    EXPECT_EQ(t.m.watchHit.kind, WatchKind::Written);
     EXPECT_EQ(t.m.ram[0x0205], 0x0F);
 }
 
@@ -300,12 +299,11 @@ TEST(Instructions, IllegalOpcodesConsumeOnlyTheOpcode) {
         TestMachine t;
         t.poke(0x0100, {op, 0x12, 0x34});
         t.m.PC = 0x0100;
-        t.m.watchArmed = true;
-        t.m.watchAddress = 0x0101;
+        t.m.watches.add(0x0101);
         const int r = step(t.m);
         EXPECT_EQ(r, -op) << op;
         EXPECT_EQ(t.m.PC, 0x0101) << op;
-        EXPECT_EQ(t.m.watchState, 0) << "operand byte read for " << op;
+        EXPECT_EQ(t.m.watchHit, WatchHit{}) << "operand byte read for " << op;
         EXPECT_EQ(t.m.totalCycles, 0u);
     }
     EXPECT_EQ(count, 36);

@@ -14,7 +14,6 @@ TEST(Machine, HardResetStartsFromTheResetVector) {
     t.m.ram[0xF000] = 0x66;  // above the RAM limit, still cleared
     t.m.ports[3] = 0x00;
     t.m.A = 1; t.m.B = 2; t.m.X = 3; t.m.S = 4;
-    t.host.pausedFlag = true;
     t.m.refreshAccumulator = 100;
     t.m.refreshCount = 5;
     hardReset(t.m);
@@ -26,15 +25,9 @@ TEST(Machine, HardResetStartsFromTheResetVector) {
     EXPECT_EQ(t.m.B, 2);
     EXPECT_EQ(t.m.X, 3);
     EXPECT_EQ(t.m.S, 4);
-    EXPECT_TRUE(t.host.pausedFlag);
     EXPECT_EQ(t.m.blinkPeriod, 250000);
     EXPECT_EQ(t.m.refreshAccumulator, 100);
     EXPECT_EQ(t.m.refreshCount, 5);
-    EXPECT_GE(t.host.statusRefreshes, 1);
-
-    t.host.pausedFlag = false;
-    hardReset(t.m);
-    EXPECT_FALSE(t.host.pausedFlag);
 }
 
 TEST(Machine, ProgramResetTouchesOnlyBlinkAndPc) {
@@ -127,21 +120,25 @@ TEST(Machine, PresentAndBlinkCadences) {
     ASSERT_GE(t.devices.blinkCycles.size(), 2u);
     EXPECT_EQ(t.devices.blinkCycles[0], 250002u);
     EXPECT_EQ(t.devices.blinkCycles[1], 500002u);
-    EXPECT_EQ(t.host.statusRefreshes, t.host.presents);
 }
 
-TEST(Machine, IllegalOpcodeEndsTheSlice) {
+TEST(Machine, IllegalOpcodeEndsTheSliceAndSaysWhichAndWhere) {
     for (bool stop : {false, true}) {
         SCOPED_TRACE(stop);
         TestMachine t;
-        t.m.config.stopOnIllegal = stop;
-        t.poke(0x0000, {0x01, 0x01, 0x00, 0x01, 0x01});
-        runSlice(t.m, 1000);
+        t.m.config.stopOnIllegal = stop;  // the emulator's business: the slice ends either way
+        t.poke(0x0000, {0x01, 0x01, 0x02, 0x01, 0x01});
+        const RunResult r = runSlice(t.m, 1000);
+        EXPECT_EQ(r.reason, StopReason::IllegalOpcode);
+        EXPECT_EQ(r.opcode, 0x02);
+        EXPECT_EQ(r.address, 0x0002);
+        EXPECT_EQ(r.cycles, 4u);
         EXPECT_EQ(t.m.PC, 3);
         EXPECT_EQ(t.m.totalCycles, 4u);
-        EXPECT_EQ(t.host.pausedFlag, stop);
-        EXPECT_EQ(t.host.notifications, stop ? std::vector<Notification>{Notification::IllegalOpcode} : std::vector<Notification>{});
-        runSlice(t.m, 2);
+        EXPECT_TRUE(t.host.notifications.empty());
+        const RunResult next = runSlice(t.m, 2);
+        EXPECT_EQ(next.reason, StopReason::BudgetUsed);
+        EXPECT_EQ(next.cycles, 2u);
         EXPECT_EQ(t.m.PC, 4);
     }
 }
@@ -240,22 +237,51 @@ TEST(Bus, ForcedKeyStatusAtCBA0) {
 
 TEST(Bus, WatchHook) {
     TestMachine t;
-    busRead(t.m, 0x0000);  // nothing is watched before the watch is armed
+    busRead(t.m, 0x0000);  // nothing is watched before a watch is set
     busWrite(t.m, 0x0000, 1);
-    EXPECT_EQ(t.m.watchState, 0);
-    t.m.watchArmed = true;
-    t.m.watchAddress = 0x1234;
+    EXPECT_EQ(t.m.watchHit, WatchHit{});
+    t.m.watches.add(0x1234);
+    t.m.watches.add(0x0042);
     busWrite(t.m, 0x1234, 1);
-    EXPECT_EQ(t.m.watchState, 2);
-    busRead(t.m, 0x1234);
-    EXPECT_EQ(t.m.watchState, 1);
-    t.m.watchState = 0;
+    EXPECT_EQ(t.m.watchHit, (WatchHit{WatchKind::Written, 0x1234}));
+    busRead(t.m, 0x0042);
+    EXPECT_EQ(t.m.watchHit, (WatchHit{WatchKind::Read, 0x0042}));
+    t.m.watchHit = {};
     t.m.ram[0x1234] = 0;
-    t.exec(0x0100, {0x7C, 0x12, 0x34});  // INC $1234
-    EXPECT_EQ(t.m.watchState, 2);
-    t.m.watchState = 0;
+    t.exec(0x0100, {0x7C, 0x12, 0x34});  // INC $1234: read, then written
+    EXPECT_EQ(t.m.watchHit.kind, WatchKind::Written);
+    t.m.watchHit = {};
     busRead(t.m, 0x11234);  // the low 16 bits count
-    EXPECT_EQ(t.m.watchState, 1);
+    EXPECT_EQ(t.m.watchHit.kind, WatchKind::Read);
+    t.m.watches.remove(0x1234);
+    t.m.watches.remove(0x1234);  // twice changes nothing
+    t.m.watchHit = {};
+    busRead(t.m, 0x1234);
+    EXPECT_EQ(t.m.watchHit, WatchHit{});
+    EXPECT_EQ(t.m.watches.size(), 1);
+}
+
+TEST(Slice, WatchedRunStopsAfterTheInstructionThatMetAWatch) {
+    constexpr int INX = 0x08, STAA = 0xB7, BRA = 0x20;
+    TestMachine t;
+    t.poke(0x0100, {INX, INX, STAA, 0x03, 0x00, BRA, 0xF9});
+    t.m.PC = 0x0100;
+    t.m.watches.add(0x0300);
+    RunResult r = runSlice(t.m, 1000);
+    EXPECT_EQ(r.reason, StopReason::WatchHit);
+    EXPECT_EQ(r.watch, (WatchHit{WatchKind::Written, 0x0300}));
+    EXPECT_EQ(t.m.PC, 0x0105);
+    EXPECT_EQ(r.cycles, t.m.totalCycles);
+    // The program counter arriving at a watched address stops it too.
+    t.m.watches.add(0x0101);
+    r = runSlice(t.m, 1000);
+    EXPECT_EQ(r.watch, (WatchHit{WatchKind::Reached, 0x0101}));
+    EXPECT_EQ(t.m.PC, 0x0101);
+    // Without watches the same run goes on to its budget.
+    t.m.watches.clear();
+    r = runSlice(t.m, 1000);
+    EXPECT_EQ(r.reason, StopReason::BudgetUsed);
+    EXPECT_GE(r.cycles, 1000u);
 }
 
 }  // namespace

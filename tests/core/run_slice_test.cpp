@@ -2,8 +2,8 @@
 // identical machines run the same long program of random instructions, one
 // through runSlice, the other through step with the counters kept the
 // simple way; after every slice the machines must be the same, and every
-// call out of them (devices behind the ports, blink, presentation, pause and
-// warning) must have come in the same order and seen the same machine.
+// call out of them (devices behind the ports, blink, presentation, and how
+// each slice ended) must have come in the same order and seen the same machine.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -21,16 +21,18 @@ namespace zan {
 namespace {
 
 // The loop runSlice replaces, written from its contract with step().
-void steppedSlice(MachineState& m, std::int32_t budget) {
+RunResult steppedSlice(MachineState& m, std::int32_t budget) {
+    RunResult result;
     std::int32_t executed = 0;
+    if (m.watches.armed()) m.watchHit = {};
     while (executed < budget) {
+        const auto at = m.PC;
         const int r = step(m);
         if (r <= 0) {
-            if (m.config.stopOnIllegal) {
-                m.host->setPause(true);
-                m.host->postNotification(Notification::IllegalOpcode);
-            }
-            return;
+            result.reason = StopReason::IllegalOpcode;
+            result.opcode = static_cast<std::uint8_t>(-r);
+            result.address = at;
+            break;
         }
         executed += r;
         m.blinkAccumulator += r;
@@ -43,11 +45,29 @@ void steppedSlice(MachineState& m, std::int32_t budget) {
             m.refreshAccumulator -= kRefreshTick;
             if (++m.refreshCount >= kRefreshTicksPerPresent) {
                 m.refreshCount = 0;
-                m.host->presentFrame();
-                m.host->refreshStatusBar();
+                m.host->frameReady();
+            }
+        }
+        if (m.watches.armed()) {
+            if (m.watches.contains(m.PC)) m.watchHit = {WatchKind::Reached, m.PC};
+            if (m.watchHit.kind != WatchKind::None) {
+                result.reason = StopReason::WatchHit;
+                result.watch = m.watchHit;
+                break;
             }
         }
     }
+    result.cycles = static_cast<std::uint64_t>(executed);
+    return result;
+}
+
+// A run's outcome, as one line.
+std::string describe(const RunResult& r) {
+    char text[96];
+    std::snprintf(text, sizeof text, "end %d opcode=%02X at %04X cycles=%llu watch=%d@%04X", static_cast<int>(r.reason),
+                  r.opcode, r.address, static_cast<unsigned long long>(r.cycles), static_cast<int>(r.watch.kind),
+                  r.watch.address);
+    return text;
 }
 
 // Everything of the machine but its memory, as one line.
@@ -58,7 +78,7 @@ std::string describe(const MachineState& m) {
                   "refresh=%d/%d watch=%d ports=",
                   m.A, m.B, m.X, m.S, m.PC, m.CC, m.effectiveAddress,
                   static_cast<unsigned long long>(m.totalCycles), m.blinkAccumulator,
-                  m.refreshAccumulator, m.refreshCount, m.watchState);
+                  m.refreshAccumulator, m.refreshCount, static_cast<int>(m.watchHit.kind));
     std::string s = text;
     for (const std::uint8_t p : m.ports) {
         std::snprintf(text, sizeof text, "%02X", p);
@@ -72,7 +92,6 @@ struct Recorder : MachineDevices, MachineHost {
     const MachineState* m = nullptr;
     std::vector<std::string> calls;
     int tapePosition = 0;
-    bool pausedFlag = false;
 
     void note(const char* what, int value = -1) {
         calls.push_back(std::string(what) + " " + std::to_string(value) + " | " + describe(*m));
@@ -85,14 +104,9 @@ struct Recorder : MachineDevices, MachineHost {
     void writeTapeByte(std::uint8_t value) override { note("tape write", value); }
     void printByte(std::uint8_t value) override { note("print", value); }
     void toggleCursorBlink() override { note("blink"); }
-    void setPause(bool on) override {
-        pausedFlag = on;
-        note("pause", on);
-    }
-    bool paused() const override { return pausedFlag; }
-    void postNotification(Notification code) override { note("notify", static_cast<int>(code)); }
-    void presentFrame() override { note("present"); }
-    void refreshStatusBar() override { note("status bar"); }
+    void keyPortRead(int port) override { note("key port", port); }
+    void postNotification(const Notification& n) override { note("notify", static_cast<int>(n.code)); }
+    void frameReady() override { note("present"); }
 };
 
 struct Side {
@@ -187,14 +201,11 @@ protected:
             if (pc >= 0x9000 && pc < 0xC800) pc = static_cast<std::uint16_t>(program.random() % 0x8000);
             if (program.random() % (budgetOne ? 2048 : 16) == 0) pc = 0xCB9D;
             fast.m->PC = stepped.m->PC = pc;
-            runSlice(*fast.m, budget);
-            steppedSlice(*stepped.m, budget);
+            const RunResult fastEnd = runSlice(*fast.m, budget);
+            const RunResult steppedEnd = steppedSlice(*stepped.m, budget);
             ++slices;
-            if (budgetOne) {
-                fast.r.note("watch", fast.m->watchState);
-                stepped.r.note("watch", stepped.m->watchState);
-                fast.m->watchState = stepped.m->watchState = 0;
-            }
+            fast.r.calls.push_back(describe(fastEnd));
+            stepped.r.calls.push_back(describe(steppedEnd));
             const std::string d = difference(fast, stepped, !budgetOne, checkedCalls);
             ASSERT_EQ(d, "") << "after slice " << slices << " of budget " << budget;
             checkedCalls = fast.r.calls.size();
@@ -211,27 +222,29 @@ protected:
 
 TEST_F(RunSliceAgainstSteps, SameMachineAndCallsWithoutWatch) {
     run(3'000'000);
-    for (const char* what : {"show", "tape read", "tape write", "print", "blink", "present"})
+    for (const char* what : {"show", "tape read", "tape write", "print", "blink", "present", "key port 7",
+                             "end 1"})
         expectCalls(what);
-    EXPECT_EQ(fast.m->watchState, 0);
+    expectCalls("end 0");
+    EXPECT_EQ(fast.m->watchHit, WatchHit{});
 }
 
-TEST_F(RunSliceAgainstSteps, SameMachineAndCallsWithStopOnIllegal) {
+TEST_F(RunSliceAgainstSteps, TheStopSettingChangesNothingInTheSlice) {
     fast.m->config.stopOnIllegal = stepped.m->config.stopOnIllegal = true;
     run(1'000'000);
-    expectCalls("notify");
-    expectCalls("pause");
+    expectCalls("end 1");
+    for (const auto& c : fast.r.calls) EXPECT_NE(c.rfind("notify", 0), 0u) << c;
 }
 
-TEST_F(RunSliceAgainstSteps, SameWatchHitsArmed) {
+TEST_F(RunSliceAgainstSteps, SameWatchHitsWithWatches) {
     // Direct addressing makes page zero the busiest data page.
-    fast.m->watchArmed = stepped.m->watchArmed = true;
-    fast.m->watchAddress = stepped.m->watchAddress = 0x0042;
+    for (std::uint16_t a : {0x0042, 0x0043, 0x8007}) {
+        fast.m->watches.add(a);
+        stepped.m->watches.add(a);
+    }
     run(1'000'000);
     run(100'000, true);  // one instruction a slice, as the debugger runs
-    int hits = 0;
-    for (const auto& c : fast.r.calls) hits += c.rfind("watch 1", 0) == 0 || c.rfind("watch 2", 0) == 0;
-    EXPECT_GT(hits, 0);
+    expectCalls("end 2");
 }
 
 }  // namespace

@@ -32,7 +32,7 @@ TEST(MessageLookup, LanguageSettingChoosesTheText) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.setting);
         EXPECT_EQ(languageFromSetting(c.setting), c.expected);
-        EXPECT_EQ(messageText(c.setting, catalogueNumber(Notification::EndOfTape)), messageText(c.expected, catalogueNumber(Notification::EndOfTape)));
+        EXPECT_EQ(messageText(c.setting, catalogueNumber(NotificationCode::EndOfTape)), messageText(c.expected, catalogueNumber(NotificationCode::EndOfTape)));
     }
     EXPECT_EQ(messageText(0, kMsgHelpCaption), " ZANTHOREL - Aide");
     EXPECT_EQ(messageText(1, kMsgHelpCaption), " ZANTHOREL - Help");
@@ -55,7 +55,7 @@ TEST(MessageLookup, FormatCopiesPercentSignsAsTheyStand) {
     // A '%' that is no placeholder stays, and an entry without "%s" ignores
     // the argument.
     EXPECT_EQ(formatMessage(Language::English, 97, "x"), "% of 560 pixels");
-    EXPECT_EQ(formatMessage(Language::French, catalogueNumber(Notification::EndOfTape), "x"),
+    EXPECT_EQ(formatMessage(Language::French, catalogueNumber(NotificationCode::EndOfTape), "x"),
               "Fin de cassette. Rembobinage nécessaire.");
 }
 

@@ -8,7 +8,7 @@ namespace {
 
 // Every notification the machine and its devices post has its warning text.
 TEST(NotificationTexts, EveryCodeHasAFrenchAndAnEnglishText) {
-    for (Notification code : kAllNotifications) {
+    for (NotificationCode code : kAllNotifications) {
         for (Language language : {Language::French, Language::English}) {
             const std::string_view text = messageText(language, code);
             EXPECT_FALSE(text.empty()) << catalogueNumber(code);

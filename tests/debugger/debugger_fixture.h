@@ -1,11 +1,14 @@
 #pragma once
-// A debugger on a bare test machine, with a panel that keeps what the
-// debugger shows and hands it what a test types.
+// A debugger on an emulator set up as the bare test machine (no firmware
+// but a ROM of the test's own, counting devices behind the ports), with a
+// panel that keeps what the debugger shows and hands it what a test types.
 #include <string>
 #include <vector>
 
 #include "debugger/debugger.h"
+#include "emulator/emulator.h"
 #include "machine_fixture.h"
+#include "temp_dir.h"
 
 namespace zan::test {
 
@@ -62,11 +65,49 @@ struct FakePanel : DebuggerPanel {
     std::string listingStart() const { return listing.empty() ? "" : listing.front().substr(0, 4); }
 };
 
+// The members of TestMachine, on the state of an emulator: the test sets
+// the machine up directly, the debugger reaches it through the emulator.
+struct EmulatedTestMachine {
+    TempDir dir;
+    std::vector<std::uint8_t> rom = std::vector<std::uint8_t>(kRomImageSize, 0);
+    Emulator emu{dir.dir(), FirmwareImages{rom.data(), rom.data()}};
+    // Tests only: the emulator hands out its state to read, not to write.
+    MachineState& m = const_cast<MachineState&>(emu.machine());
+    RecordingHost host;
+    CountingDevices devices;
+
+    EmulatedTestMachine() {
+        m.config.basic = 2;
+        emu.setHost(&host);
+        m.devices = &devices;
+        host.machine = &m;
+        devices.machine = &m;
+        configureMachine(m);
+    }
+    BusAccess bus() { return emu.bus(); }
+    void poke(std::uint16_t address, std::initializer_list<int> bytes) {
+        for (int b : bytes) busWrite(m, address++, static_cast<std::uint8_t>(b));
+    }
+    void romPoke(std::uint16_t address, std::initializer_list<int> bytes) {
+        for (int b : bytes) rom[address++ - 0xC000] = static_cast<std::uint8_t>(b);
+        configureMachine(m);
+    }
+};
+
 struct DebuggerFixture {
-    TestMachine t;
+    EmulatedTestMachine t;
     DebuggerState state;
     FakePanel panel;
-    Debugger debugger{t.m, state, panel};
+    Debugger debugger{t.emu, state, panel};
+
+    // The one watched address, or -1 when none or several are watched.
+    int watched() const {
+        if (t.emu.watches().size() != 1) return -1;
+        for (int a = 0; a < 0x10000; ++a)
+            if (t.emu.watches().contains(static_cast<std::uint16_t>(a))) return a;
+        return -1;
+    }
+    WatchKind lastHit() const { return t.emu.machine().watchHit.kind; }
 
     // Exec with the given type, break address and checks.
     void exec(BreakType type, const std::string& address = "0000", BreakChecks checks = {}) {

@@ -40,7 +40,7 @@ TEST(Disassembler, WorkedExamples) {
         SCOPED_TRACE(c.line);
         t.poke(c.address, c.bytes);
         std::int32_t next = 0;
-        EXPECT_EQ(disassembleLine(t.m, c.address, &next), c.line);
+        EXPECT_EQ(disassembleLine(t.bus(), c.address, &next), c.line);
         EXPECT_EQ(next, c.next);
     }
 }
@@ -51,11 +51,11 @@ TEST(Disassembler, RunsPastTheTopOfMemory) {
     t.romPoke(0xFFF0, {0x20, 0x7F});
     t.m.ram[0x0000] = 0x34;
     char line[31];
-    EXPECT_EQ(disassembleInstruction(t.m, line, 0xFFFE), 0x10001);
+    EXPECT_EQ(disassembleInstruction(t.bus(), line, 0xFFFE), 0x10001);
     EXPECT_STREQ(line, "fffe 7e1234    JMP   $1234    ");
-    EXPECT_EQ(disassembleInstruction(t.m, line, 0xFFF0), 0xFFF2);
+    EXPECT_EQ(disassembleInstruction(t.bus(), line, 0xFFF0), 0xFFF2);
     EXPECT_STREQ(line, "fff0 207f      BRA   $0071    ");
-    EXPECT_EQ(disassembleInstruction(t.m, line, 0x10000), 0x10001);
+    EXPECT_EQ(disassembleInstruction(t.bus(), line, 0x10000), 0x10001);
     EXPECT_STREQ(line, "0000 34        DES            ");
 }
 
@@ -77,7 +77,7 @@ TEST(OpcodeTable, WholeSpaceAgreesAcrossDecoderAndProcessor) {
             t.m.X = 0x0200;
             t.poke(0x1000, {op, pattern, pattern ^ 0x55});
             std::int32_t next = 0;
-            const std::string line = disassembleLine(t.m, 0x1000, &next);
+            const std::string line = disassembleLine(t.bus(), 0x1000, &next);
             ASSERT_EQ(line.size(), 30u);
             EXPECT_EQ(next - 0x1000, info.length);
             EXPECT_EQ(line.substr(15, 4), std::string(info.mnemonic));
@@ -114,10 +114,10 @@ TEST(OpcodeTable, WholeSpaceAgreesAcrossDecoderAndProcessor) {
 TEST(DumpLine, BytesAndCharacters) {
     TestMachine t;
     t.poke(0x0100, {'H', 'i', 0x00, 0x7F, 0x80, 0x1F, 0x20});
-    EXPECT_EQ(formatDumpLine(t.m, 0x0100),
+    EXPECT_EQ(formatDumpLine(t.bus(), 0x0100),
               "0100\t48\t69\t00\t7f\t80\t1f\t20\t00\t00\t00\t00\t00\t00\t00\t00\t00\t  Hi.\x7f.. .........");
     t.m.ram[0] = 0xAB;
-    const std::string wrapped = formatDumpLine(t.m, 0xFFF8);
+    const std::string wrapped = formatDumpLine(t.bus(), 0xFFF8);
     EXPECT_EQ(wrapped.substr(0, 4), "fff8");
     EXPECT_EQ(wrapped.substr(4 + 8 * 3, 3), "\tab");
     EXPECT_EQ(wrapped.size(), 71u);

@@ -26,14 +26,14 @@ TEST(Exec, NextStepRunsOneInstructionAndShowsTheNewPc) {
 
 TEST(Exec, BreakAddressTakesFourCharactersAndSetsTheWatch) {
     DebuggerFixture f;
-    f.t.m.watchState = 2;
+    f.t.emu.addWatch(0x0042);  // a watch left from before is replaced
     f.exec(BreakType::NextStep, "12345");
     EXPECT_EQ(f.state.breakAddress, 0x1234);
-    EXPECT_EQ(f.t.m.watchAddress, 0x1234);
+    EXPECT_EQ(f.watched(), 0x1234);
     EXPECT_EQ(f.panel.breakShown, "1234");
     f.exec(BreakType::NextStep, "-2");
     EXPECT_EQ(f.panel.breakShown, "fffe");
-    EXPECT_EQ(f.t.m.watchAddress, 0xFFFE);
+    EXPECT_EQ(f.watched(), 0xFFFE);
 }
 
 // INX; BRA back: X counts the instructions pairs.
@@ -64,20 +64,20 @@ TEST(Exec, ClosingStopsTheRunAndDisarmsTheWatch) {
     DebuggerFixture f;
     countingLoop(f);
     f.exec(BreakType::Go, "0100", {.read = true});
-    EXPECT_TRUE(f.t.m.watchArmed);
+    EXPECT_TRUE(f.t.emu.watches().armed());
     f.debugger.close();
     EXPECT_FALSE(f.debugger.running());
     EXPECT_FALSE(f.panel.timerRunning);
-    EXPECT_FALSE(f.t.m.watchArmed);
+    EXPECT_FALSE(f.t.emu.watches().armed());
     // The machine's own run no longer marks the watched address.
-    runSlice(f.t.m, 100);
-    EXPECT_EQ(f.t.m.watchState, 0);
+    EXPECT_EQ(f.t.emu.run(100).reason, StopReason::BudgetUsed);
+    EXPECT_EQ(f.lastHit(), WatchKind::None);
     // The next Exec arms it again.
     f.debugger.open();
     f.exec(BreakType::Go, "0100", {.exec = true});
-    EXPECT_TRUE(f.t.m.watchArmed);
+    EXPECT_TRUE(f.t.emu.watches().armed());
     f.runTicks(1);
-    EXPECT_EQ(f.t.m.watchState, 3);
+    EXPECT_EQ(f.lastHit(), WatchKind::Reached);
 }
 
 TEST(Exec, ExecStopsTheNextTimePcReachesTheAddress) {
@@ -88,7 +88,7 @@ TEST(Exec, ExecStopsTheNextTimePcReachesTheAddress) {
     EXPECT_FALSE(f.debugger.running());
     EXPECT_EQ(f.t.m.X, 1);  // INX at 0100 ran once; the second one has not
     EXPECT_EQ(f.t.m.PC, 0x0100);
-    EXPECT_EQ(f.t.m.watchState, 3);
+    EXPECT_EQ(f.lastHit(), WatchKind::Reached);
     EXPECT_EQ(f.panel.listingStart(), "0100");
     EXPECT_EQ(f.panel.presents, 1);
 }
@@ -113,7 +113,7 @@ TEST(Exec, WriteStopsAfterTheStoringInstruction) {
     f.runTicks(1);
     EXPECT_FALSE(f.debugger.running());
     EXPECT_EQ(f.t.m.PC, 0x0108);
-    EXPECT_EQ(f.t.m.watchState, 2);
+    EXPECT_EQ(f.lastHit(), WatchKind::Written);
     EXPECT_EQ(f.panel.listingStart(), "0105");
     EXPECT_EQ(f.panel.listing[0].substr(15), "STAA  $0300    ");
 }
@@ -173,7 +173,7 @@ TEST(Exec, StepOverRunsACallToTheNextInstructionWhenExecIsChecked) {
         subroutine(f, c.call);
         f.exec(BreakType::StepOver, "1234", {.exec = true});
         EXPECT_TRUE(f.panel.timerRunning);
-        EXPECT_EQ(f.t.m.watchAddress, c.after);
+        EXPECT_EQ(f.watched(), c.after);
         EXPECT_EQ(f.panel.breakShown, "1234");  // the box keeps the break address
         f.runTicks(1);
         EXPECT_FALSE(f.debugger.running());
@@ -181,7 +181,7 @@ TEST(Exec, StepOverRunsACallToTheNextInstructionWhenExecIsChecked) {
         EXPECT_EQ(f.t.m.X, 2);
         // The next Exec takes the watch from the box again.
         f.exec(BreakType::NextStep, "1234");
-        EXPECT_EQ(f.t.m.watchAddress, 0x1234);
+        EXPECT_EQ(f.watched(), 0x1234);
     }
 }
 
@@ -234,12 +234,12 @@ TEST(Exec, NextStepStopsARun) {
 
 TEST(Exec, AnUndefinedOpcodeEndsTheStepOnePastIt) {
     DebuggerFixture f;
-    f.t.m.config.stopOnIllegal = true;
+    f.t.emu.settings().stopOnInvalidOpcode = true;
     f.t.m.PC = 0x0100;  // RAM is zero: opcode 00
     f.exec(BreakType::NextStep);
     EXPECT_EQ(f.t.m.PC, 0x0101);
     ASSERT_EQ(f.t.host.notifications.size(), 1u);
-    EXPECT_EQ(f.t.host.notifications[0], Notification::IllegalOpcode);
+    EXPECT_EQ(f.t.host.notifications[0], (Notification{NotificationCode::IllegalOpcode, 0x00, 0x0100}));
 }
 
 TEST(Exec, GoDoesNotStopForAnUndefinedOpcode) {

@@ -29,7 +29,7 @@ TEST(MemoryPanel, ListsFromTheDumpAddressCutAtTheTop) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.address);
         TestMachine t;
-        const MemoryPanelView v = buildMemoryPanel(t.m, c.address);
+        const MemoryPanelView v = buildMemoryPanel(t.bus(), c.address);
         ASSERT_EQ(v.dump.size(), c.dumpLines);
         ASSERT_EQ(v.disassembly.size(), c.instructions);
         if (c.dumpLines == 0) continue;
@@ -44,11 +44,11 @@ TEST(MemoryPanel, FFF8DumpWrapsToZeroAndFFFFShowsItsByte) {
     t.romPoke(0xFFFF, {0xC3});
     t.m.ram[0x0000] = 0xAB;
     t.m.ram[0x0007] = 0xCD;
-    const MemoryPanelView v = buildMemoryPanel(t.m, 0xFFF8);
+    const MemoryPanelView v = buildMemoryPanel(t.bus(), 0xFFF8);
     ASSERT_EQ(v.dump.size(), 1u);
     EXPECT_EQ(v.dump[0].substr(0, 4 + 3 * 16),
               "fff8\t00\t00\t00\t00\t00\t00\t00\tc3\tab\t00\t00\t00\t00\t00\t00\tcd");
-    const MemoryPanelView top = buildMemoryPanel(t.m, 0xFFFF);
+    const MemoryPanelView top = buildMemoryPanel(t.bus(), 0xFFFF);
     EXPECT_EQ(top.value, "c3");
     EXPECT_EQ(top.address, "ffff");
 }
@@ -56,7 +56,7 @@ TEST(MemoryPanel, FFF8DumpWrapsToZeroAndFFFFShowsItsByte) {
 TEST(MemoryPanel, AnInstructionRunningPastTheTopEndsTheList) {
     TestMachine t(1);
     t.romPoke(0xFFF0, {0x7E, 0x12, 0x34, 0xCE});  // JMP, then LDX # from FFF3
-    const MemoryPanelView v = buildMemoryPanel(t.m, 0xFFF0);
+    const MemoryPanelView v = buildMemoryPanel(t.bus(), 0xFFF0);
     EXPECT_EQ(v.disassembly.front(), "FFF0 7E1234    JMP   $1234    ");
     EXPECT_EQ(v.disassembly.back().substr(0, 4), "FFFE");
 }
@@ -64,7 +64,7 @@ TEST(MemoryPanel, AnInstructionRunningPastTheTopEndsTheList) {
 TEST(MemoryPanel, TheDumpReadsPortsThroughTheBusTheDisassemblyDoesNot) {
     TestMachine t;
     t.devices.tapeToRead = {0x41, 0x42, 0x43};
-    const MemoryPanelView v = buildMemoryPanel(t.m, 0x8009);
+    const MemoryPanelView v = buildMemoryPanel(t.bus(), 0x8009);
     // Value box, then one read of port 9 in each of the dump lines that holds
     // it (0x8009 + 32 n); the disassembly takes nothing.
     EXPECT_EQ(v.value, "41");
@@ -172,7 +172,7 @@ TEST_F(BinaryLoad, WrapsPastTheTopAndOverTheIoPage) {
     TestMachine t;
     std::vector<std::uint8_t> bytes(0x10000 + 4);
     for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<std::uint8_t>(i * 7 + 1);
-    EXPECT_EQ(loadBinaryFile(t.m, file(bytes), 0x0010), BinaryLoadResult::Loaded);
+    EXPECT_EQ(loadBinaryFile(t.bus(), file(bytes), 0x0010), BinaryLoadResult::Loaded);
     // The last four bytes came round again onto the first four.
     for (std::uint16_t i = 0; i < 4; ++i) EXPECT_EQ(t.m.ram[0x0010 + i], bytes[0x10000 + i]);
     EXPECT_EQ(t.m.ram[0x0014], bytes[4]);
@@ -184,9 +184,9 @@ TEST_F(BinaryLoad, WrapsPastTheTopAndOverTheIoPage) {
 TEST_F(BinaryLoad, EmptyMissingAndNonRegularFiles) {
     TestMachine t;
     t.m.ram[0x0100] = 0x55;
-    EXPECT_EQ(loadBinaryFile(t.m, file({}), 0x0100), BinaryLoadResult::Loaded);
-    EXPECT_EQ(loadBinaryFile(t.m, dir / "missing.bin", 0x0100), BinaryLoadResult::CannotRead);
-    EXPECT_EQ(loadBinaryFile(t.m, dir, 0x0100), BinaryLoadResult::CannotRead);
+    EXPECT_EQ(loadBinaryFile(t.bus(), file({}), 0x0100), BinaryLoadResult::Loaded);
+    EXPECT_EQ(loadBinaryFile(t.bus(), dir / "missing.bin", 0x0100), BinaryLoadResult::CannotRead);
+    EXPECT_EQ(loadBinaryFile(t.bus(), dir, 0x0100), BinaryLoadResult::CannotRead);
     EXPECT_EQ(t.m.ram[0x0100], 0x55);
 }
 

@@ -35,7 +35,7 @@ TEST(PcListing, StepOverAddressOnlyAfterSrMnemonics) {
         SCOPED_TRACE(c.name);
         TestMachine t;
         t.poke(0x0100, c.bytes);
-        EXPECT_EQ(buildPcListing(t.m, 0x0100).stepOverAddress, c.stepOver);
+        EXPECT_EQ(buildPcListing(t.bus(), 0x0100).stepOverAddress, c.stepOver);
     }
 }
 
@@ -44,7 +44,7 @@ TEST(PcListing, TwentyUpperCaseLinesRunningPastTheTop) {
     t.m.ram[0x0000] = 0xBD;  // JSR $ab12 at 0000, after the one-byte opcodes from FFF0
     t.m.ram[0x0001] = 0xAB;
     t.m.ram[0x0002] = 0x12;
-    const PcListing listing = buildPcListing(t.m, 0xFFF0);
+    const PcListing listing = buildPcListing(t.bus(), 0xFFF0);
     ASSERT_EQ(listing.lines.size(), 20u);
     EXPECT_EQ(listing.lines[0], "FFF0 00        ????           ");
     EXPECT_EQ(listing.lines[16], "0000 BDAB12    JSR   $AB12    ");
@@ -55,12 +55,10 @@ TEST(PcListing, TwentyUpperCaseLinesRunningPastTheTop) {
 TEST(PcListing, ReadsNoPortAndSetsNoWatch) {
     TestMachine t;
     t.devices.tapeToRead = {0x41, 0x42};
-    t.m.watchArmed = true;
-    t.m.watchAddress = 0x8009;
-    t.m.watchState = 0;
-    const PcListing listing = buildPcListing(t.m, 0x8000);
+    t.m.watches.add(0x8009);
+    const PcListing listing = buildPcListing(t.bus(), 0x8000);
     EXPECT_EQ(t.devices.tapeReads, 0u);
-    EXPECT_EQ(t.m.watchState, 0);
+    EXPECT_EQ(t.m.watchHit, WatchHit{});
     EXPECT_EQ(listing.lines.size(), 20u);
 }
 

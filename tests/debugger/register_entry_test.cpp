@@ -36,7 +36,7 @@ TEST(HexEntry, ReadsTheFirstCharactersAsStrtolDoes) {
 }
 
 TEST(RegisterTexts, ShownInLowerCaseHexOfTheirWidth) {
-    MachineState m;
+    Registers m;
     m.PC = 0xC0DE;
     m.A = 0x0A;
     m.B = 0xFF;
@@ -47,14 +47,7 @@ TEST(RegisterTexts, ShownInLowerCaseHexOfTheirWidth) {
 }
 
 TEST(RegisterTexts, ConfirmWritesEveryRegisterFromItsBox) {
-    MachineState m;
-    m.PC = 0x1111;
-    m.A = 0x22;
-    m.B = 0x33;
-    m.X = 0x4444;
-    m.S = 0x5555;
-    m.CC = 0x66;
-    applyRegisterEntries(m, {"12345", "1FF", "", " 0x7", "-1", "FF"});
+    const Registers m = registersFromEntries({"12345", "1FF", "", " 0x7", "-1", "FF"});
     EXPECT_EQ(m.PC, 0x1234);
     EXPECT_EQ(m.A, 0x1F);
     EXPECT_EQ(m.B, 0x00);  // an empty box sets 0, it does not keep the old value

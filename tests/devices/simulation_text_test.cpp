@@ -16,7 +16,7 @@ namespace fs = std::filesystem;
 
 class CountingHost : public MachineHost {
 public:
-    void presentFrame() override { ++presents; }
+    void frameReady() override { ++presents; }
     int presents = 0;
 };
 

@@ -37,7 +37,6 @@ struct MountedTape {
         tape.tapeWriteProtected = !writable;
         host.notes.clear();
         counterRefreshes = contentRefreshes = 0;
-        host.statusRefreshes = 0;
     }
     std::vector<std::uint8_t> onDisk() const { return test::readBytes(tmp.file("t.k7")); }
     std::vector<std::uint8_t> inMemory() const {
@@ -64,7 +63,7 @@ TEST(TapeRead, EndOfTapeWarnsOnceUntilThePositionMoves) {
     EXPECT_TRUE(m.host.notes.empty());
 
     EXPECT_EQ(readTapeByte(m.tape, m.host), 0);
-    EXPECT_EQ(m.host.notes, std::vector<Notification>{Notification::EndOfTape});
+    EXPECT_EQ(m.host.notes, std::vector<Notification>{NotificationCode::EndOfTape});
     EXPECT_EQ(readTapeByte(m.tape, m.host), 0);
     EXPECT_EQ(readTapeByte(m.tape, m.host), 0);
     EXPECT_EQ(m.host.notes.size(), 1u);
@@ -82,11 +81,10 @@ TEST(TapeRead, CounterIsRefreshedOnlyAtBlockBoundaries) {
     MountedTape m(counting(2000));
     setTapePosition(m.tape, 511, m.host, m.view);
     EXPECT_EQ(tapeCounterText(m.tape), "0000");
-    m.counterRefreshes = m.host.statusRefreshes = 0;
+    m.counterRefreshes = 0;
     readTapeByte(m.tape, m.host, m.view);
     EXPECT_EQ(tapeCounterText(m.tape), "0001");
     EXPECT_EQ(m.counterRefreshes, 1);
-    EXPECT_EQ(m.host.statusRefreshes, 1);
     for (int i = 0; i < 511; ++i) readTapeByte(m.tape, m.host, m.view);
     EXPECT_EQ(m.counterRefreshes, 1);
     readTapeByte(m.tape, m.host, m.view);
@@ -148,7 +146,7 @@ TEST(TapeWrite, AfterAReadPastTheEndTheSkippedByteIsZero) {
 TEST(TapeWrite, ProtectedTapeDropsEveryByteAndWarnsEachTime) {
     MountedTape m(counting(50), /*writable=*/false);
     for (int i = 0; i < 3; ++i) writeTapeByte(m.tape, 0x55, m.host);
-    EXPECT_EQ(m.host.notes, (std::vector<Notification>{Notification::TapeWriteProtected, Notification::TapeWriteProtected, Notification::TapeWriteProtected}));
+    EXPECT_EQ(m.host.notes, (std::vector<Notification>{NotificationCode::TapeWriteProtected, NotificationCode::TapeWriteProtected, NotificationCode::TapeWriteProtected}));
     EXPECT_FALSE(m.tape.tapeModified);
     EXPECT_EQ(m.tape.tapePosition, 0u);
     EXPECT_EQ(m.inMemory(), counting(50));
@@ -173,11 +171,10 @@ TEST(TapePosition, ClampsToTheTape) {
         {0, 0}, {-512, 0}, {700, 700}, {1000, 1000}, {1512, 1000}, {INT64_MAX, 1000}, {INT64_MIN, 0},
     };
     for (auto [asked, got] : cases) {
-        m.counterRefreshes = m.host.statusRefreshes = 0;
+        m.counterRefreshes = 0;
         setTapePosition(m.tape, asked, m.host, m.view);
         EXPECT_EQ(m.tape.tapePosition, got) << asked;
         EXPECT_EQ(m.counterRefreshes, 1);
-        EXPECT_EQ(m.host.statusRefreshes, 1);
     }
 }
 
@@ -351,7 +348,7 @@ TEST(TapeLoadInteractive, UnopenableChoiceWarnsAndLeavesNoTape) {
         EXPECT_FALSE(tape.tapeLoaded);
         EXPECT_EQ(tape.tapeDirectory, tmp.dir());
         EXPECT_TRUE(tape.tapeFileName.empty());
-        EXPECT_EQ(host.notes, std::vector<Notification>{Notification::TapeOpenError});
+        EXPECT_EQ(host.notes, std::vector<Notification>{NotificationCode::TapeOpenError});
     }
     EXPECT_TRUE(std::filesystem::is_directory(tmp.file("folder.k7")));
 }
@@ -423,8 +420,8 @@ TEST(TapeBadInput, AFileBeyondTheLargestTapeIsRefusedWithItsReason) {
         std::errc reason;
         Notification note;
     };
-    for (const Case& c : {Case{"huge.k7", std::errc::file_too_large, Notification::TapeTooLarge},
-                          Case{"folder.k7", std::errc::is_a_directory, Notification::TapeOpenError}}) {
+    for (const Case& c : {Case{"huge.k7", std::errc::file_too_large, NotificationCode::TapeTooLarge},
+                          Case{"folder.k7", std::errc::is_a_directory, NotificationCode::TapeOpenError}}) {
         SCOPED_TRACE(c.name);
         TapeImage tape;
         tape.files = &files;
@@ -450,7 +447,7 @@ TEST(TapeWrite, ARecordingStopsAtTheLargestTape) {
     writeTapeByte(m.tape, 0x33, m.host);
     EXPECT_EQ(m.tape.tapeLength, kTapeMaxBytes);
     EXPECT_EQ(m.tape.overflowWrites, 2u);
-    EXPECT_EQ(m.host.notes, (std::vector<Notification>{Notification::EndOfTape, Notification::EndOfTape}));
+    EXPECT_EQ(m.host.notes, (std::vector<Notification>{NotificationCode::EndOfTape, NotificationCode::EndOfTape}));
 }
 
 }  // namespace

@@ -236,8 +236,8 @@ TEST_F(TerminalTest, ScrollDownOnTheBottomRowKeepsTheCursorThere) {
 struct SnapshotHost : test::RecordingHost {
     const FrameBuffer* frame = nullptr;
     std::vector<std::uint32_t> shown;
-    void presentFrame() override {
-        RecordingHost::presentFrame();
+    void frameReady() override {
+        RecordingHost::frameReady();
         shown = frame->pixels;
     }
 };

@@ -4,7 +4,6 @@
 
 #include <filesystem>
 
-#include "core/bus.h"
 #include "core/firmware_addresses.h"
 #include "devices/key_loop_rom.h"
 #include "emulator/emulator.h"
@@ -18,13 +17,10 @@ using test::KeyLoopRom;
 using test::TempDir;
 
 struct Host : MachineHost {
-    bool pausedFlag = false;
     int presents = 0;
     std::vector<Notification> notes;
-    void setPause(bool on) override { pausedFlag = on; }
-    bool paused() const override { return pausedFlag; }
-    void postNotification(Notification code) override { notes.push_back(code); }
-    void presentFrame() override { ++presents; }
+    void postNotification(const Notification& n) override { notes.push_back(n); }
+    void frameReady() override { ++presents; }
 };
 
 // An emulator on the stand-in key-loop firmware (14K addresses), started.
@@ -52,7 +48,7 @@ TEST(EmulatorTick, RunsOneSliceAtTheClockOrOnlyPresentsWhenPaused) {
                           Case{9999, true, TickKind::Presented, 0}, Case{2000000000, false, TickKind::Ran, 779922},
                           Case{-5, false, TickKind::Ran, 7800}}) {
         s.emu.settings().clockRateKHz = c.clockKHz;  // taken at the next tick
-        s.host.pausedFlag = c.paused;
+        s.emu.setPaused(c.paused);
         s.host.presents = 0;
         const std::uint64_t before = s.cycles();
         EXPECT_EQ(s.emu.tick(), c.kind) << c.clockKHz;
@@ -66,7 +62,7 @@ TEST(EmulatorTick, RunsOneSliceAtTheClockOrOnlyPresentsWhenPaused) {
 
 TEST(EmulatorTick, TypingTakesTheTickEvenWhenPausedTenLinesATick) {
     Started s;
-    s.host.pausedFlag = true;
+    s.emu.setPaused(true);
     std::string text;
     for (int line = 0; line < 12; ++line) text += static_cast<char>('A' + line) + std::string("\r");
     ASSERT_TRUE(s.emu.typeText(text));
@@ -78,7 +74,7 @@ TEST(EmulatorTick, TypingTakesTheTickEvenWhenPausedTenLinesATick) {
     // any tick does, and a paused machine is only presented.
     EXPECT_EQ(s.emu.tick(), TickKind::Presented);
     EXPECT_FALSE(s.emu.typing());
-    s.host.pausedFlag = false;
+    s.emu.setPaused(false);
     EXPECT_EQ(s.emu.tick(), TickKind::Ran);
     const auto keys = test::keysReceived(s.emu.machine());
     EXPECT_EQ(std::string(keys.begin(), keys.end()), text);
@@ -109,7 +105,7 @@ TEST(EmulatorReset, HardResetAppliesTheChangedSettings) {
 
     emu.settings().basicVariant = BasicVariant::Basic8K;
     emu.settings().ramSetting = RamSetting::Ram16K;
-    emu.machine().ram[0x0100] = 0x55;
+    emu.bus().write(0x0100, 0x55);
     emu.tick();  // RAM and BASIC wait for the hard reset
     EXPECT_EQ(emu.machine().ramLimit, 0x8000);
     emu.hardReset();
@@ -129,11 +125,14 @@ TEST(EmulatorReset, ProgramResetAndBreakGoThroughTheirVectors) {
     image[0x3FFD] = 0x22;
     Emulator emu(tmp.dir(), FirmwareImages{image.data(), image.data()});
     emu.hardReset();
-    emu.machine().S = 0x01FF;
-    emu.machine().PC = 0x0100;
+    Registers r = emu.registers();
+    r.S = 0x01FF;
+    r.PC = 0x0100;
+    emu.setRegisters(r);
     emu.breakKey();
     EXPECT_EQ(emu.registers().PC, 0x0100) << "masked: CC.I is set after the hard reset";
-    emu.machine().CC = 0xC0;
+    r.CC = 0xC0;
+    emu.setRegisters(r);
     emu.breakKey();
     EXPECT_EQ(emu.registers().PC, 0xC811);
     EXPECT_EQ(emu.registers().S, 0x01FF - 7);
@@ -147,8 +146,8 @@ TEST(EmulatorDevices, APrinterThatCannotWriteIsReportedOnce) {
     Host host;
     emu.setHost(&host);
     emu.hardReset();
-    for (char c : std::string("AB\rCD\r")) busWrite(emu.machine(), 0x8011, static_cast<std::uint8_t>(c));
-    EXPECT_EQ(host.notes, std::vector<Notification>{Notification::PrinterWriteError});
+    for (char c : std::string("AB\rCD\r")) emu.bus().write(0x8011, static_cast<std::uint8_t>(c));
+    EXPECT_EQ(host.notes, std::vector<Notification>{NotificationCode::PrinterWriteError});
 }
 
 TEST(EmulatorDevices, AFailedTapeWriteBackAtResetKeepsTheRecording) {
@@ -159,12 +158,12 @@ TEST(EmulatorDevices, AFailedTapeWriteBackAtResetKeepsTheRecording) {
     emu.hardReset();
     ASSERT_EQ(emu.loadTape(tmp.file("t.k7")), TapeResult::Ok);
     emu.setTapeWriteProtected(false);
-    for (std::uint8_t b : {0x54, 0x5A, 0x41}) busWrite(emu.machine(), 0x8009, b);
+    for (std::uint8_t b : {0x54, 0x5A, 0x41}) emu.bus().write(0x8009, b);
     // A file nobody may write is never replaced, not even by root.
     std::filesystem::permissions(tmp.file("t.k7"), std::filesystem::perms::owner_read);
 
     EXPECT_EQ(emu.hardReset(), TapeResult::SaveFailed);
-    EXPECT_EQ(host.notes, std::vector<Notification>{Notification::TapeWriteError});
+    EXPECT_EQ(host.notes, std::vector<Notification>{NotificationCode::TapeWriteError});
     EXPECT_TRUE(emu.tape().tapeLoaded);
     EXPECT_TRUE(emu.tape().tapeModified);
     EXPECT_EQ(emu.tape().tapeLength, 3u);
@@ -178,17 +177,18 @@ TEST(EmulatorInspection, PeekHasNoEffect) {
     Emulator emu(tmp.dir());
     emu.hardReset();
     ASSERT_EQ(emu.loadTape(tmp.file("t.k7")), TapeResult::Ok);
-    emu.machine().watchArmed = true;
-    emu.machine().watchAddress = 0x8009;
+    emu.addWatch(0x8009);
     EXPECT_EQ(emu.peek(0x8009), 0x11);
     EXPECT_EQ(emu.peek(0x8009), 0x11);
     EXPECT_EQ(emu.tape().tapePosition, 0u);
-    EXPECT_EQ(emu.machine().watchState, 0);
+    EXPECT_EQ(emu.machine().watchHit, WatchHit{});
     EXPECT_EQ(emu.peek(0x8008), 3) << "tape status";
     EXPECT_EQ(emu.peek(0x8010), 2) << "printer status";
-    emu.machine().PC = 0xCBA0;
+    Registers r = emu.registers();
+    r.PC = 0xCBA0;
+    emu.setRegisters(r);
     EXPECT_EQ(emu.peek(0x8007), 0xC0);
-    EXPECT_EQ(busRead(emu.machine(), 0x8009), 0xC0) << "a real read consumes the byte";
+    EXPECT_EQ(emu.bus().read(0x8009), 0xC0) << "a real read consumes the byte";
     EXPECT_EQ(emu.tape().tapePosition, 1u);
 }
 
@@ -216,8 +216,8 @@ TEST(EmulatorShutDown, WritesSettingsTapeAndThePrintersUnfinishedLine) {
         emu.settings().clockRateKHz = 2000;
         ASSERT_EQ(emu.loadTape(tmp.file("t.k7")), TapeResult::Ok);
         emu.setTapeWriteProtected(false);
-        busWrite(emu.machine(), 0x8009, 0x42);
-        for (char c : std::string("LINE\rHALF")) busWrite(emu.machine(), 0x8011, static_cast<std::uint8_t>(c));
+        emu.bus().write(0x8009, 0x42);
+        for (char c : std::string("LINE\rHALF")) emu.bus().write(0x8011, static_cast<std::uint8_t>(c));
         const ShutDownResult done = emu.shutDown();
         EXPECT_TRUE(done.settingsWritten);
         EXPECT_EQ(done.tape, TapeResult::Ok);

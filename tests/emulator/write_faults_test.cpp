@@ -188,7 +188,7 @@ TEST(WriteFaults, TheNextMountOfATapeWhoseBackupWasKeptSaysSo) {
     host.notes.clear();
     ASSERT_EQ(loadTape(next, false, tmp.dir(), host), TapeResult::Ok);
     EXPECT_EQ(next.backupFound, tape.saveBackup);
-    EXPECT_EQ(host.notes, std::vector<Notification>{Notification::TapeBackupFound});
+    EXPECT_EQ(host.notes, std::vector<Notification>{NotificationCode::TapeBackupFound});
 }
 
 }  // namespace

@@ -45,6 +45,7 @@
 #include "emulator/emulator.h"
 #include "firmware/symbols.h"
 #include "temp_dir.h"
+#include "emulator_inside.h"
 
 namespace zan {
 namespace {
@@ -109,7 +110,7 @@ struct Session {
     }
     // Runs until PC stands in the key loop; false when it never gets there.
     bool idle() {
-        MachineState& m = emu.machine();
+        MachineState& m = test::inside(emu);
         for (std::uint64_t spent = 0; spent < kIdleBound;) {
             if (m.PC == keyWait) return true;
             const int r = step(m);
@@ -118,7 +119,7 @@ struct Session {
         return false;
     }
     void cycles(std::uint64_t n) {
-        MachineState& m = emu.machine();
+        MachineState& m = test::inside(emu);
         for (std::uint64_t spent = 0; spent < n;) {
             const int r = step(m);
             spent += r > 0 ? static_cast<std::uint64_t>(r) : 1;

@@ -32,6 +32,7 @@
 #include "emulator/emulator.h"
 #include "firmware/symbols.h"
 #include "temp_dir.h"
+#include "emulator_inside.h"
 
 namespace zan {
 namespace {
@@ -364,7 +365,7 @@ public:
 
     // Runs until the key loop, the bound or a fault.
     Stop run(std::uint64_t bound) {
-        MachineState& m = emu_.machine();
+        MachineState& m = test::inside(emu_);
         for (std::uint64_t spent = 0; spent < bound;) {
             if (m.PC == addresses_.keyWait) return Stop::KeyLoop;
             const std::uint16_t pc = m.PC;
@@ -383,7 +384,7 @@ public:
     // port 6, the waiting bit in port 7, on at the instruction that reads it.
     bool key(std::uint8_t c) {
         if (run(kStopBound) != Stop::KeyLoop) return fault.empty() ? !note("no key loop to type into") : false;
-        MachineState& m = emu_.machine();
+        MachineState& m = test::inside(emu_);
         m.ports[kPortKeyCode] = c;
         m.ports[kPortKeyStatus] = kKeyWaiting;
         m.PC = addresses_.keyContinue;

@@ -23,6 +23,7 @@
 #include "frontend/debugger_window.h"
 #include "frontend/display_widget.h"
 #include "frontend/main_window.h"
+#include "emulator_inside.h"
 
 using namespace zan;
 
@@ -60,7 +61,7 @@ struct Fixture {
         for (QTimer* t : window->findChildren<QTimer*>()) t->stop();
         return true;
     }
-    MachineState& m() { return emulator->machine(); }
+    MachineState& m() { return zan::test::inside(*emulator); }
     DebuggerWindow* debugger() const { return dynamic_cast<DebuggerWindow*>(window->debuggerWindow.data()); }
     // The debugger windows that exist, open or about to be destroyed.
     int debuggerWindows() const {

@@ -74,7 +74,7 @@ struct MachineWindowFixture {
     QString statusPart(int part) const { return window->statusStrip()->partText(part); }
 
     // A byte in RAM that a cold start clears: set it, and ask later.
-    void markMemory() { emulator->machine().ram[kMark] = 0x55; }
+    void markMemory() { emulator->bus().write(kMark, 0x55); }
     bool memoryCleared() const { return emulator->machine().ram[kMark] == 0; }
 
     // Runs ticks until `done`, at most `ticks` of them.

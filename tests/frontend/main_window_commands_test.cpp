@@ -6,6 +6,7 @@
 
 #include "data/messages.h"
 #include "window_fixture.h"
+#include "emulator_inside.h"
 
 Q_DECLARE_METATYPE(zan::Command)
 
@@ -55,7 +56,7 @@ void MainWindowCommandsTest::windowCommandsReachTheirEntryPoints() {
 void MainWindowCommandsTest::pauseStopsTheMachineAndShowsTheCheckMark() {
     WindowFixture f;
     QVERIFY(f.open());
-    MachineState& m = f.emulator->machine();
+    MachineState& m = inside(*f.emulator);
     m.ram[0x100] = 0x20;  // BRA *
     m.ram[0x101] = 0xFE;
     m.PC = 0x100;
@@ -93,7 +94,7 @@ void MainWindowCommandsTest::pauseIsRefusedWhileTheDebuggerIsOpen() {
 void MainWindowCommandsTest::resetCommands() {
     WindowFixture f;
     QVERIFY(f.open());
-    MachineState& m = f.emulator->machine();
+    MachineState& m = inside(*f.emulator);
     const auto vector = [&](std::uint16_t at) {
         return static_cast<std::uint16_t>(f.emulator->peek(at) << 8 | f.emulator->peek(at + 1));
     };
@@ -115,7 +116,7 @@ void MainWindowCommandsTest::copyScreenTextPutsTheScreenOnTheClipboard() {
     const std::uint8_t program[] = {0x86, 'H', 0xB7, 0x80, 0x04, 0x86, 0x3C, 0xB7, 0x80, 0x05,
                                     0x86, 'I', 0xB7, 0x80, 0x04, 0x86, 0x3C, 0xB7, 0x80, 0x05,
                                     0x20, 0xFE};
-    MachineState& m = f.emulator->machine();
+    MachineState& m = inside(*f.emulator);
     std::copy(std::begin(program), std::end(program), m.ram.begin() + 0x100);
     m.PC = 0x100;
     f.window->timerTick();
@@ -144,8 +145,8 @@ void MainWindowCommandsTest::twoNotificationsInQuickSuccessionGiveOneBox() {
     QVERIFY(f.open());
     // The box's own event loop delivers the second notification meanwhile.
     f.whileBoxOpen = [] { QCoreApplication::processEvents(); };
-    f.window->postNotification(Notification::EndOfTape);
-    f.window->postNotification(Notification::TapeWriteProtected);
+    f.window->postNotification(NotificationCode::EndOfTape);
+    f.window->postNotification(NotificationCode::TapeWriteProtected);
     QVERIFY(f.boxes.empty());  // posted: nothing shown before the loop gets to it
     QTRY_COMPARE(f.boxes.size(), std::size_t(1));
     QCoreApplication::processEvents();
@@ -155,7 +156,7 @@ void MainWindowCommandsTest::twoNotificationsInQuickSuccessionGiveOneBox() {
     QCOMPARE(f.boxes[0].icon, BoxRequest::Icon::Warning);
     QVERIFY(f.boxes[0].topmost);
     // Once that box is closed the next code gets its own box.
-    f.window->postNotification(Notification::TapeOpenError);
+    f.window->postNotification(NotificationCode::TapeOpenError);
     QTRY_COMPARE(f.boxes.size(), std::size_t(2));
     QVERIFY(f.boxes[1].text.startsWith(QStringLiteral("K7 file open error\n")));
 }
@@ -164,7 +165,7 @@ void MainWindowCommandsTest::illegalOpcodeStopsAndNamesCodeAndAddress() {
     WindowFixture f;
     QVERIFY(f.open());
     f.emulator->settings().stopOnInvalidOpcode = true;
-    MachineState& m = f.emulator->machine();
+    MachineState& m = inside(*f.emulator);
     m.ram[0x1234] = 0x02;
     m.PC = 0x1234;
     f.window->timerTick();

@@ -7,6 +7,7 @@
 #include "frontend/display_widget.h"
 #include "machine_window_fixture.h"
 #include "window_fixture.h"
+#include "emulator_inside.h"
 
 using namespace zan;
 using namespace zan::test;
@@ -46,7 +47,7 @@ struct Keys {
         return (p[kPortKeyStatus] & 0x80) ? p[kPortKeyCode] : -1;
     }
     void takeKey() {
-        PortFile& p = f.emulator->machine().ports;
+        PortFile& p = inside(*f.emulator).ports;
         p[kPortKeyCode] = 0;
         p[kPortKeyStatus] = 0;
     }
@@ -65,7 +66,7 @@ private slots:
     void autoRepeatRepeatsTheKey();
     void modifiersAloneLeaveAWaitingKey();
     void keysPressedBetweenTwoTicksAreAllTyped();
-    void typingAheadIsBoundedAndHeldKeysDoNotRunOn();
+    void typingAheadKeepsEveryKeyAndHeldKeysDoNotRunOn();
     void tabStaysInTheWindow();
     void specialKeys();
 };
@@ -246,7 +247,7 @@ void MainWindowKeysTest::keysPressedBetweenTwoTicksAreAllTyped() {
     QCOMPARE(keysReceived(m), (std::vector<std::uint8_t>{0x41, 0x2C, 0x42, 0x3F, 0x43, 0x0D}));
 }
 
-void MainWindowKeysTest::typingAheadIsBoundedAndHeldKeysDoNotRunOn() {
+void MainWindowKeysTest::typingAheadKeepsEveryKeyAndHeldKeysDoNotRunOn() {
     MachineWindowFixture f;
     f.open();
     const MachineState& m = f.emulator->machine();
@@ -256,15 +257,14 @@ void MainWindowKeysTest::typingAheadIsBoundedAndHeldKeysDoNotRunOn() {
     for (int i = 0; i < 10; ++i) pressOn(f, Qt::Key_Z, 17 + kX, /*repeat=*/true);
     for (int i = 0; i < 5; ++i) f.window->timerTick();
     QCOMPARE(keysReceived(m), (std::vector<std::uint8_t>{0x5A}));
-    // While the machine is paused nothing is read: one key waits, 64 more
-    // are kept, the rest are dropped.
+    // While the machine is paused nothing is read: every key is kept, and
+    // they reach the machine as fast as it reads them.
     f.window->setPause(true);
-    for (int i = 0; i < 100; ++i) pressOn(f, Qt::Key_A, 16 + kX);
+    for (int i = 0; i < 2000; ++i) pressOn(f, Qt::Key_A, 16 + kX);
     for (int i = 0; i < 5; ++i) f.window->timerTick();
     QCOMPARE(keysReceived(m).size(), std::size_t(1));
     f.window->setPause(false);
-    for (int i = 0; i < 100; ++i) f.window->timerTick();
-    QCOMPARE(keysReceived(m).size(), std::size_t(1 + 1 + 64));
+    QVERIFY(f.tickUntil([&] { return keysReceived(m).size() == 1 + 2000; }, 2));
 }
 
 void MainWindowKeysTest::tabStaysInTheWindow() {
@@ -285,7 +285,7 @@ void MainWindowKeysTest::specialKeys() {
     WindowFixture f;
     QVERIFY(f.open());
     Keys keys{f};
-    MachineState& m = f.emulator->machine();
+    MachineState& m = inside(*f.emulator);
     const auto vector = [&](std::uint16_t at) {
         return static_cast<std::uint16_t>(f.emulator->peek(at) << 8 | f.emulator->peek(at + 1));
     };

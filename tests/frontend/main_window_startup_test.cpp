@@ -10,6 +10,7 @@
 #include "frontend/display_widget.h"
 #include "frontend/version_text.h"
 #include "window_fixture.h"
+#include "emulator_inside.h"
 
 using namespace zan;
 using namespace zan::test;
@@ -55,7 +56,7 @@ void MainWindowStartupTest::laterStartsNeitherGreetNorWait() {
     QVERIFY(f.window->tickRunning());
     const QTimer* tick = f.window->findChild<QTimer*>();
     QVERIFY(tick);
-    QCOMPARE(tick->interval(), 78);
+    QCOMPARE(tick->interval(), 13);  // six slices of a 78 ms tick
     QCOMPARE(tick->timerType(), Qt::PreciseTimer);
     QVERIFY(f.boxes.empty());
 }
@@ -195,7 +196,7 @@ void MainWindowStartupTest::tapeThatCannotBeWrittenBackIsReported() {
     QCOMPARE(int(f.emulator->loadTape(tapePath)), int(TapeResult::Ok));
     f.emulator->setTapeWriteProtected(false);
     // A program in RAM records one byte: LDAA #$41, STAA $8009, BRA *.
-    MachineState& m = f.emulator->machine();
+    MachineState& m = inside(*f.emulator);
     const std::uint8_t program[] = {0x86, 0x41, 0xB7, 0x80, 0x09, 0x20, 0xFE};
     std::copy(std::begin(program), std::end(program), m.ram.begin() + 0x100);
     m.PC = 0x100;

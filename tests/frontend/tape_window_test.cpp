@@ -178,7 +178,7 @@ private slots:
         load(tapePath_);
         emulator().setTapePosition(511);
         QCOMPARE(counter(), QStringLiteral("0000"));
-        busRead(emulator().machine(), 0x8009);  // the machine reads byte 511
+        emulator().bus().read(0x8009);  // the machine reads byte 511
         QCOMPARE(counter(), QStringLiteral("0001"));
         emulator().unloadTape();
         QCOMPARE(fileName(), QString());
@@ -190,8 +190,9 @@ private slots:
         window()->close();
         QTRY_VERIFY(f_->window->tapeWindow.isNull());
         emulator().setTapePosition(700);
-        busRead(emulator().machine(), 0x8009);
+        emulator().bus().read(0x8009);
         QCOMPARE(emulator().tape().tapePosition, std::size_t{701});
+        f_->window->frameReady();  // the status bar follows the machine's frames
         QCOMPARE(f_->statusPart(1), QStringLiteral("0001/0002"));
         // A new window shows the tape as it is.
         open();
@@ -205,7 +206,7 @@ private slots:
         open();
         load(tapePath_);
         control<QCheckBox>("protection")->click();
-        busWrite(emulator().machine(), 0x8009, 0x77);  // the machine records a byte
+        emulator().bus().write(0x8009, 0x77);  // the machine records a byte
         namespace fs = std::filesystem;
         fs::permissions(tapePath_, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
         click("unloadTape");

@@ -26,8 +26,6 @@
 #include <string>
 #include <vector>
 
-#include "core/cpu.h"
-#include "core/firmware_addresses.h"
 #include "emulator/emulator.h"
 
 namespace {
@@ -155,9 +153,9 @@ public:
     Bench(int variant, int ram, bool profile) : emu_(""), profile_(profile) {
         emu_.settings().basicVariant = static_cast<zan::BasicVariant>(variant);
         emu_.settings().ramSetting = static_cast<zan::RamSetting>(ram);
-        keyWait_ = zan::firmwareAddresses(variant)->keyWait;
         emu_.setOutputObserver([this](std::uint8_t c) { seen(c); });
         emu_.hardReset();
+        keyWait_ = *emu_.keyWaitAddress();
     }
 
     Result run(const std::string& program) {
@@ -194,18 +192,17 @@ private:
     void seen(std::uint8_t c) {
         if (!watching_) return;
         output_ += static_cast<char>(c);
-        const std::uint64_t now = emu_.machine().totalCycles;
+        const std::uint64_t now = emu_.totalCycles();
         if (c == 'S' && !start_) start_ = now;
         else if (c == 'E' && start_ && !end_) end_ = now;
     }
     bool idle() {
-        zan::MachineState& m = emu_.machine();
         if (profile_) cyclesAt_.assign(0x10000, 0);
         for (std::uint64_t spent = 0; spent < kBound;) {
-            const std::uint16_t pc = m.PC;
+            const std::uint16_t pc = emu_.registers().PC;
             if (pc == keyWait_) return true;
-            const int c = zan::step(m);
-            const std::uint64_t n = c > 0 ? static_cast<std::uint64_t>(c) : 1;
+            const std::uint64_t c = emu_.step().cycles;
+            const std::uint64_t n = c > 0 ? c : 1;
             spent += n;
             if (profile_ && start_ && !end_) cyclesAt_[pc] += n;
         }

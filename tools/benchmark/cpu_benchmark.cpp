@@ -51,12 +51,14 @@ std::unique_ptr<zan::Emulator> benchEmulator() {
     emu->settings().basicVariant = static_cast<zan::BasicVariant>(2);  // no firmware
     emu->settings().clockRateKHz = 9999;
     emu->hardReset();
-    zan::MachineState& m = emu->machine();
+    zan::BusAccess bus = emu->bus();
     const auto code = program(kRamBase);
-    place(&m.ram[kRamBase], code.data(), code.size());
-    place(&m.ram[kRamBase + 0x40], kSubroutine, sizeof kSubroutine);
-    m.PC = kRamBase;
-    m.S = 0x01FF;
+    for (std::size_t i = 0; i < code.size(); ++i) bus.write(kRamBase + i, code[i]);
+    for (std::size_t i = 0; i < sizeof kSubroutine; ++i) bus.write(kRamBase + 0x40 + i, kSubroutine[i]);
+    zan::Registers r = emu->registers();
+    r.PC = kRamBase;
+    r.S = 0x01FF;
+    emu->setRegisters(r);
     return emu;
 }
 
@@ -110,13 +112,12 @@ BENCHMARK(BM_RunSliceFromRomAt9999kHz)->Unit(benchmark::kMillisecond);
 
 // One host tick of the emulator per iteration.
 void runTicks(benchmark::State& state, zan::Emulator& emu) {
-    zan::MachineState* m = &emu.machine();
-    const std::uint64_t start = m->totalCycles;
+    const std::uint64_t start = emu.totalCycles();
     for (auto _ : state) {
         emu.tick();
-        benchmark::DoNotOptimize(m->A);
+        benchmark::DoNotOptimize(emu.machine().A);
     }
-    reportRate(state, m->totalCycles - start);
+    reportRate(state, emu.totalCycles() - start);
 }
 
 void BM_TickAt9999kHz(benchmark::State& state) { runTicks(state, *benchEmulator()); }
@@ -145,8 +146,8 @@ void BM_BasicProgramAt9999kHz(benchmark::State& state) {
 BENCHMARK(BM_BasicProgramAt9999kHz)->Unit(benchmark::kMillisecond);
 
 void BM_StepLoop(benchmark::State& state) {
-    auto emu = benchEmulator();
-    zan::MachineState* m = &emu->machine();
+    auto bare = std::make_unique<BareMachine>(false);
+    zan::MachineState* m = &bare->m;
     const std::uint64_t start = m->totalCycles;
     for (auto _ : state) {
         for (int i = 0; i < 100000; ++i) zan::step(*m);

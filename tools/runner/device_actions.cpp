@@ -5,7 +5,6 @@
 #include <optional>
 
 #include "data/keyboard_map.h"
-#include "devices/keyboard.h"
 #include "tools/runner/files.h"
 #include "tools/runner/options.h"
 #include "tools/runner/parse.h"
@@ -100,7 +99,7 @@ Checked checkIdle(std::string_view, Plan& p) {
     p.usesKeyLoop = true;
     return Checked::action([](Runner& r) {
         // The command line was refused for a BASIC setting without a key loop.
-        if (r.runUntilPc(*keyWaitAddress(r.m.config.basic))) return true;
+        if (r.runUntilPc(*r.emu.keyWaitAddress())) return true;
         if (r.stopping()) return false;
         std::fprintf(r.err,
                      "zanthorel-run: --idle: the firmware did not reach its key-input loop "

@@ -42,7 +42,8 @@ Checked checkLoad(std::string_view value, Plan&) {
     }
     return Checked::action([bytes = std::move(*data), at = *address](Runner& r) {
         std::uint32_t to = at;
-        for (char c : bytes) busWrite(r.m, to++, static_cast<std::uint8_t>(c));
+        BusAccess bus = r.emu.bus();
+        for (char c : bytes) bus.write(to++, static_cast<std::uint8_t>(c));
         return true;
     });
 }
@@ -56,22 +57,26 @@ Checked checkSet(std::string_view value, Plan&) {
     if (name == "PC" || name == "X" || name == "S") {
         const auto v = parseHex(number, 0xFFFF);
         if (!v) return Checked::refuse(quoted(number) + " is not a value from 0 to FFFF");
-        std::uint16_t MachineState::*wide = name == "PC" ? &MachineState::PC
-                                            : name == "X" ? &MachineState::X
-                                                          : &MachineState::S;
+        std::uint16_t Registers::*wide = name == "PC" ? &Registers::PC
+                                         : name == "X" ? &Registers::X
+                                                       : &Registers::S;
         return Checked::action([wide, v = static_cast<std::uint16_t>(*v)](Runner& r) {
-            r.m.*wide = v;
+            Registers g = r.emu.registers();
+            g.*wide = v;
+            r.emu.setRegisters(g);
             return true;
         });
     }
     if (name == "A" || name == "B" || name == "CC") {
         const auto v = parseHex(number, 0xFF);
         if (!v) return Checked::refuse(quoted(number) + " is not a value from 0 to FF");
-        std::uint8_t MachineState::*narrow = name == "A" ? &MachineState::A
-                                             : name == "B" ? &MachineState::B
-                                                           : &MachineState::CC;
+        std::uint8_t Registers::*narrow = name == "A" ? &Registers::A
+                                          : name == "B" ? &Registers::B
+                                                        : &Registers::CC;
         return Checked::action([narrow, v = static_cast<std::uint8_t>(*v)](Runner& r) {
-            r.m.*narrow = v;
+            Registers g = r.emu.registers();
+            g.*narrow = v;
+            r.emu.setRegisters(g);
             return true;
         });
     }
@@ -87,8 +92,8 @@ Checked checkSteps(std::string_view value, Plan&) {
     const auto n = count(value);
     if (!n) return notACount(value);
     return Checked::action([n = *n](Runner& r) {
-        r.host.setPause(false);
-        for (std::uint64_t i = 0; i < n && !r.host.paused(); ++i) {
+        r.emu.setPaused(false);
+        for (std::uint64_t i = 0; i < n && !r.emu.paused(); ++i) {
             if (r.stopping()) return false;
             r.singleInstruction();
         }
@@ -102,9 +107,9 @@ Checked checkCycles(std::string_view value, Plan&) {
     const auto n = count(value);
     if (!n) return notACount(value);
     return Checked::action([n = *n](Runner& r) {
-        r.host.setPause(false);
+        r.emu.setPaused(false);
         const std::uint64_t start = r.progress();
-        while (r.progress() - start < n && !r.host.paused()) {
+        while (r.progress() - start < n && !r.emu.paused()) {
             if (r.stopping()) return false;
             r.tick();
         }
@@ -175,7 +180,7 @@ Checked checkDisasm(std::string_view value, Plan&) {
         std::int32_t at = static_cast<std::int32_t>(from);
         char line[80];
         for (std::uint64_t i = 0; i < n; ++i) {
-            at = disassembleInstruction(r.m, line, at & 0xFFFF);
+            at = disassembleInstruction(r.emu.bus(), line, at & 0xFFFF);
             if (!r.print(std::string(line) + "\n")) return false;
         }
         return true;
@@ -184,7 +189,7 @@ Checked checkDisasm(std::string_view value, Plan&) {
 
 Checked checkCyclesReport(std::string_view, Plan&) {
     return Checked::action([](Runner& r) {
-        std::fprintf(r.err, "cycles=%" PRIu64 "\n", r.m.totalCycles);
+        std::fprintf(r.err, "cycles=%" PRIu64 "\n", r.emu.totalCycles());
         return true;
     });
 }

@@ -6,10 +6,8 @@
 #include <cstring>
 #include <memory>
 
-#include "core/bus.h"
 #include "data/messages.h"
 #include "devices/file_replacement.h"
-#include "devices/printer.h"
 #include "emulator/start_directory.h"
 #include "tools/runner/files.h"
 #include "tools/runner/interrupt.h"
@@ -18,15 +16,15 @@
 
 namespace zan::runner {
 
-void RunnerHost::postNotification(Notification code) {
-    if (code == Notification::IllegalOpcode) illegalStop = true;
+void RunnerHost::postNotification(const Notification& notification) {
+    const NotificationCode code = notification.code;
+    if (code == NotificationCode::IllegalOpcode) illegalStop = true;
     if (std::find(printed_.begin(), printed_.end(), code) != printed_.end()) return;
     printed_.push_back(code);
     std::string text(messageText(languageFromSetting(language), code));
-    if (code == Notification::IllegalOpcode) {
-        const auto at = static_cast<std::uint16_t>(machine_.PC - 1);
+    if (code == NotificationCode::IllegalOpcode) {
         char detail[48];
-        std::snprintf(detail, sizeof detail, " %02x at %04x", peekBus(machine_, at), at);
+        std::snprintf(detail, sizeof detail, " %02x at %04x", notification.opcode, notification.address);
         text += detail;
     }
     std::fprintf(err_, "zanthorel-run: warning: %s\n", text.c_str());
@@ -40,25 +38,20 @@ bool Runner::stopping() {
 }
 
 void Runner::singleInstruction() {
-    const std::uint64_t before = m.totalCycles;
-    runSlice(m, 1);
-    if (m.totalCycles == before) ++illegalCount;
+    if (emu.step().reason == StopReason::IllegalOpcode) ++illegalCount;
 }
 
 void Runner::tick() {
-    const std::uint64_t before = m.totalCycles;
-    const TickKind kind = emu.tick();
-    if (kind == TickKind::Ran && m.totalCycles - before < static_cast<std::uint64_t>(tickBudget(m.config)))
-        ++illegalCount;
+    if (emu.tick() == TickKind::Ran && emu.lastRun().reason == StopReason::IllegalOpcode) ++illegalCount;
 }
 
 bool Runner::runUntilPc(std::uint16_t target) {
-    host.setPause(false);
+    emu.setPaused(false);
     const std::uint64_t start = progress();
-    while (m.PC != target) {
+    while (emu.registers().PC != target) {
         if (stopping() || progress() - start > maxCycles) return false;
         singleInstruction();
-        if (host.paused()) break;
+        if (emu.paused()) break;
     }
     return true;
 }
@@ -120,7 +113,7 @@ std::string checkWholeLine(Plan& plan) {
     if (plan.usesKeyLoop && keyLoop) {
         // Zeros are illegal opcodes that walk PC onto any address, the key
         // loop's too: without firmware, waiting for it would "succeed".
-        const FirmwareImages& builtin = builtinFirmware();
+        const FirmwareImages builtin = Emulator::builtinFirmware();
         const auto* image = plan.rom ? reinterpret_cast<const std::uint8_t*>(plan.rom->data())
                             : plan.config.basic == 0 ? builtin.basic8k
                                                      : builtin.basic14k;
@@ -233,7 +226,7 @@ bool reportLosses(Runner& r) {
 
 int runPlan(Plan& plan) {
     catchInterrupts();
-    FirmwareImages firmware = builtinFirmware();
+    FirmwareImages firmware = Emulator::builtinFirmware();
     if (plan.rom) {
         const auto* image = reinterpret_cast<const std::uint8_t*>(plan.rom->data());
         if (plan.config.basic == 0) firmware.basic8k = image;

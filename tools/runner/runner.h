@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "core/machine.h"
 #include "emulator/emulator.h"
 
 namespace zan::runner {
@@ -23,10 +22,8 @@ inline constexpr int kExitSignalBase = 128;  // + the signal that interrupted th
 // SAVE to a protected tape refuses every byte).
 class RunnerHost : public MachineHost {
 public:
-    RunnerHost(const MachineState& m, std::FILE* err) : machine_(m), err_(err) {}
-    void setPause(bool on) override { paused_ = on; }
-    bool paused() const override { return paused_; }
-    void postNotification(Notification code) override;
+    explicit RunnerHost(std::FILE* err) : err_(err) {}
+    void postNotification(const Notification& notification) override;
     // A new action: every warning may be printed once again.
     void startAction() { printed_.clear(); }
 
@@ -34,10 +31,8 @@ public:
     bool illegalStop = false;  // a stop on an illegal opcode happened
 
 private:
-    const MachineState& machine_;
     std::FILE* err_;
-    bool paused_ = false;
-    std::vector<Notification> printed_;
+    std::vector<NotificationCode> printed_;
 };
 
 struct Runner;
@@ -74,10 +69,9 @@ struct Plan {
 
 struct Runner {
     Emulator emu;
-    MachineState& m = emu.machine();
     std::FILE* out = stdout;
     std::FILE* err = stderr;
-    RunnerHost host{m, err};
+    RunnerHost host{err};
     std::uint64_t maxCycles = 1000000000ull;
     std::uint64_t illegalCount = 0;  // illegal opcodes run by the actions
     int interruptedBy = 0;           // the signal that ended the run, 0 if none
@@ -87,11 +81,11 @@ struct Runner {
 
     // Cycles plus one per illegal opcode: what the bounds are measured in,
     // so that a run of illegal opcodes reaches them too.
-    std::uint64_t progress() const { return m.totalCycles + illegalCount; }
+    std::uint64_t progress() const { return emu.totalCycles() + illegalCount; }
     // Whether the run must stop now: a signal came, or the output is gone.
     bool stopping();
 
-    // Executes one instruction as a slice of budget 1 would.
+    // Executes one instruction, whatever the pause.
     void singleInstruction();
     // One host tick, as the desktop program's timer gives it.
     void tick();

@@ -134,19 +134,24 @@ TEST(RunnerDevices, KeysBreakAndPanic) {
     rom[0x3FFC] = '\xCA';  // program reset vector 0xCA00
     rom[0x3FFE] = '\xCB';  // reset vector 0xCB00
     dir.write("vectors.rom", rom);
-    auto r = runTool({"--rom", "vectors.rom", "--key", "A", "--dump", "8006:2", "--key", "a+shift+rctrl",
-                      "--dump", "8006:2", "--set", "CC=C0", "--set", "S=01FF", "--break", "--regs",
+    dir.write("zero.bin", std::string(1, '\0'));
+    // The cold start sets every port to FF, a key waiting in port 7: it is
+    // cleared first, as the firmware does, so the first key is placed at once.
+    auto r = runTool({"--rom", "vectors.rom", "--load", "zero.bin@8007", "--key", "A", "--dump", "8006:2",
+                      "--key", "a+shift+rctrl",
+                      "--key", "B", "--dump", "8006:2", "--set", "CC=C0", "--set", "S=01FF", "--break", "--regs",
                       "--panic", "--regs"},
                      dir);
     ASSERT_EQ(r.status, 0) << r.err;
     std::istringstream lines(r.out);
-    std::string a, shifted, regs1, regs2;
+    std::string a, later, regs1, regs2;
     std::getline(lines, a);
-    std::getline(lines, shifted);
+    std::getline(lines, later);
     std::getline(lines, regs1);
     std::getline(lines, regs2);
     EXPECT_EQ(a.substr(0, 10), "8006\t41\t80");
-    EXPECT_EQ(shifted.substr(0, 8), "8006\t00\t");  // no code in that column: nothing waits
+    // No code in that column: nothing happens; and B waits its turn behind A.
+    EXPECT_EQ(later.substr(0, 10), "8006\t41\t80");
     EXPECT_EQ(regs1, "PC=c900 A=00 B=00 X=0000 S=01f8 CC=c0");
     EXPECT_EQ(regs2, "PC=ca00 A=00 B=00 X=0000 S=01f8 CC=c0");
 }
@@ -197,7 +202,7 @@ TEST(RunnerDevices, LostPrinterOutputIsReportedOnceAndFailsTheRun) {
                      kAsNobody);
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.err,
-              "zanthorel-run: warning: " + std::string(messageText(Language::English, Notification::PrinterWriteError)) +
+              "zanthorel-run: warning: " + std::string(messageText(Language::English, NotificationCode::PrinterWriteError)) +
                   "\nzanthorel-run: 3 printed bytes could not be written to '" +
                   (std::filesystem::canonical(dir.path) / "zanthorel-printer.txt").string() + "'\n");
     EXPECT_FALSE(std::filesystem::exists(dir.path / "zanthorel-printer.txt"));
