@@ -9,14 +9,10 @@ constexpr std::uint8_t kStrobeByte = 0x3C;
 }  // namespace
 
 std::uint8_t portRead(MachineState& m, int port) {
+    if (m.keysQueued && (port == kPortKeyCode || port == kPortKeyStatus)) m.devices->keyPortRead(port);
     std::uint8_t value;
     switch (port) {
         case kPortTapeData: value = m.devices->readTapeByte(); break;
-        case kPortKeyCode:
-        case kPortKeyStatus:
-            m.devices->keyPortRead(port);
-            value = m.ports[port];
-            break;
         case kPortPrinterStatus: value = 2; break;
         case kPortTapeStatus: value = 3; break;
         default: value = m.ports[port & 0x1F]; break;

@@ -21,7 +21,8 @@ public:
     virtual void buildKeyTranslationTable() {} // machine configuration: key table
     virtual void reloadTape() {}               // hard reset: write back, reload at 0
     // The processor is about to read port 6 (the key code) or 7 (the key
-    // status): the keyboard may hand over its next key first.
+    // status), and the keyboard has keys to hand over (keysQueued): it may
+    // hand over its next key first.
     virtual void keyPortRead(int port) { (void)port; }
 };
 

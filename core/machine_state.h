@@ -75,6 +75,10 @@ struct MachineState {
     WatchSet watches;
     WatchHit watchHit;
 
+    // The keyboard has keys to hand over: reads of ports 6 and 7 then call
+    // MachineDevices::keyPortRead. Kept by the devices.
+    bool keysQueued = false;
+
     // Every cycle executed since the machine was built, by any caller of step.
     std::uint64_t totalCycles = 0;
 

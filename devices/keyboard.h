@@ -61,6 +61,9 @@ public:
     void clear();
     // Keys not yet handed over.
     std::size_t size() const { return keys_.size(); }
+    // Whether a read of port 6 or 7 concerns the queue: a key waits to be
+    // handed over, or one handed over has not been read.
+    bool active() const { return unread_ || !keys_.empty(); }
 
 private:
     void place(PortFile& ports, std::uint8_t code);

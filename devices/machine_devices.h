@@ -34,6 +34,12 @@ public:
     // the key queue.
     void pressHostKey(int hostKey, int modifier, bool autoRepeat) {
         keyQueue.press(machine_.ports, keyCode(keys, hostKey, modifier), autoRepeat);
+        machine_.keysQueued = keyQueue.active();
+    }
+    // Forgets the keys typed ahead (a cold start).
+    void clearKeyQueue() {
+        keyQueue.clear();
+        machine_.keysQueued = false;
     }
     // Whether the screen changed since the last call (a character drawn, the
     // cursor blinked, the terminal reset); clears the mark.
@@ -48,7 +54,10 @@ public:
     void resetTerminal() override;
     void buildKeyTranslationTable() override;
     void reloadTape() override;
-    void keyPortRead(int port) override { keyQueue.portRead(machine_.ports, port); }
+    void keyPortRead(int port) override {
+        keyQueue.portRead(machine_.ports, port);
+        machine_.keysQueued = keyQueue.active();
+    }
 
     std::string startDirectory;
     FrameBuffer frame;

@@ -128,7 +128,7 @@ TapeResult Emulator::hardReset() {
     machine_.config.ram = static_cast<int>(settings_.ramSetting);
     applyRunSettings();
     zan::hardReset(machine_);
-    devices_.keyQueue.clear();
+    devices_.clearKeyQueue();
     sliceOfTick_ = 0;
     return devices_.lastReload;
 }

@@ -181,6 +181,7 @@ protected:
 
     void SetUp() override {
         program.load(*fast.m);
+        fast.m->keysQueued = true;  // every key port read reaches the devices
         *stepped.m = *fast.m;
         fast.connect();
         stepped.connect();
