@@ -9,6 +9,7 @@
 #include "core/cpu.h"
 #include "core/firmware_addresses.h"
 #include "emulator/emulator.h"
+#include "emulator_inside.h"
 #include "temp_dir.h"
 
 namespace zan::test {
@@ -41,7 +42,7 @@ struct TypedMachine {
         transcript.clear();
     }
     bool idle() {
-        MachineState& m = emu.machine();
+        MachineState& m = inside(emu);
         for (std::uint64_t spent = 0; spent < 400'000'000;) {
             if (m.PC == keyWait) return true;
             const int r = step(m);
