@@ -107,7 +107,7 @@ TEST_P(SessionTape, ProgramsAreListedAsTheTapeWindowListsThem) {
             ASSERT_TRUE(m.idle());
         } else if (what == "cycles") {
             for (std::uint64_t spent = 0, n = std::stoull(arg); spent < n;) {
-                const int r = step(m.emu.machine());
+                const int r = step(test::inside(m.emu));
                 spent += r > 0 ? static_cast<std::uint64_t>(r) : 1;
             }
         } else if (what == "break") {
