@@ -28,9 +28,11 @@ foreach(layer ${layers})
   endforeach()
 endforeach()
 # The programs reach the machine through the emulator alone: frontend/ and
-# tools/ include nothing of core/ or devices/ but the value types below (the
-# processor benchmark, tools/benchmark/, drives the core itself).
-set(door_values core/frame_buffer.h core/notifications.h core/registers.h core/run_result.h core/watch.h)
+# tools/ include nothing of core/ or devices/ but the value types below and
+# the host's path helpers, which hold no machine (the processor benchmark,
+# tools/benchmark/, drives the core itself).
+set(door_values core/frame_buffer.h core/notifications.h core/registers.h core/run_result.h core/watch.h
+    devices/file_paths.h)
 foreach(layer frontend tools)
   file(GLOB_RECURSE files ${ROOT}/${layer}/*.h ${ROOT}/${layer}/*.cpp)
   foreach(file ${files})
