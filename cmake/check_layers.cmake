@@ -29,10 +29,10 @@ foreach(layer ${layers})
 endforeach()
 # The programs reach the machine through the emulator alone: frontend/ and
 # tools/ include nothing of core/ or devices/ but the value types below and
-# the host's path helpers, which hold no machine (the processor benchmark,
-# tools/benchmark/, drives the core itself).
+# the host's file helpers (paths, safe replacement), which hold no machine
+# (the processor benchmark, tools/benchmark/, drives the core itself).
 set(door_values core/frame_buffer.h core/notifications.h core/registers.h core/run_result.h core/watch.h
-    devices/file_paths.h)
+    devices/file_paths.h devices/file_replacement.h)
 foreach(layer frontend tools)
   file(GLOB_RECURSE files ${ROOT}/${layer}/*.h ${ROOT}/${layer}/*.cpp)
   foreach(file ${files})

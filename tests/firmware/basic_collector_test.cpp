@@ -20,6 +20,7 @@
 #include "core/firmware_addresses.h"
 #include "emulator/emulator.h"
 #include "temp_dir.h"
+#include "emulator_inside.h"
 
 namespace zan {
 namespace {
@@ -94,7 +95,7 @@ std::string runOn(int variant, const std::vector<std::string>& lines) {
     emu.hardReset();
     const std::uint16_t keyWait = firmwareAddresses(variant)->keyWait;
     auto idle = [&emu, keyWait]() {
-        MachineState& m = emu.machine();
+        MachineState& m = test::inside(emu);
         for (std::uint64_t spent = 0; spent < 2'000'000'000;) {
             if (m.PC == keyWait) return true;
             const int r = step(m);
