@@ -85,40 +85,47 @@ DebuggerWindow::DebuggerWindow(MainWindow& owner)
 DebuggerWindow::~DebuggerWindow() = default;
 
 void DebuggerWindow::setTexts() {
-    setWindowTitle(owner_.text(150));
-    const std::pair<int, int> texts[] = {
-        {910, 151}, {920, 152}, {921, 153}, {925, 155}, {927, 156}, {930, 157}, {931, 158},
-        {958, 159}, {959, 160}, {939, 161}, {936, 162}, {937, 163}, {938, 164}, {940, 165},
-        {943, 166}, {945, 167}, {947, 168}, {948, 169}, {952, 173}, {953, 174},
-    };
-    for (const auto& [id, message] : texts) {
-        for (const auto& [controlId, control] : controls_) {
-            if (controlId != id) continue;
-            const QString text = owner_.text(message);
-            if (auto* box = qobject_cast<QGroupBox*>(control)) box->setTitle(text);
-            else if (auto* b = qobject_cast<QAbstractButton*>(control)) b->setText(text);
-            else if (auto* l = qobject_cast<QLabel*>(control)) l->setText(text);
-        }
-    }
+    auto text = [this](int number) { return owner_.text(number); };
+    setWindowTitle(text(kMsgDebuggerCaption));
+    registersGroup_->setTitle(text(kMsgRegistersGroup));
+    confirmChange_->setText(text(kMsgConfirmChange));
+    cancelChange_->setText(text(kMsgCancelChange));
+    portsGroup_->setTitle(text(kMsgPortsGroup));
+    pcListingGroup_->setTitle(text(kMsgPcListingGroup));
+    executionGroup_->setTitle(text(kMsgExecutionGroup));
+    breakTypeLabel_->setText(text(kMsgBreakType));
+    breakAddressLabel_->setText(text(kMsgBreakAt));
+    go_->setText(text(kMsgGo));
+    nextStep_->setText(text(kMsgNextStep));
+    stepOver_->setText(text(kMsgStepOver));
+    exec_->setText(text(kMsgExec));
+    stop_->setText(text(kMsgStop));
+    memoryGroup_->setTitle(text(kMsgMemoryGroup));
+    dumpAddressLabel_->setText(text(kMsgAddress));
+    valueLabel_->setText(text(kMsgValue));
+    refresh_->setText(text(kMsgRefresh));
+    modify_->setText(text(kMsgModify));
+    loadBinary_->setText(text(kMsgLoadBinaryFile));
+    copyHint_->setText(text(kMsgListCopyHint));
 }
 
 void DebuggerWindow::connectCommands() {
-    connect(button(920), &QPushButton::clicked, this, [this] { debugger_.confirmChange(); });
-    connect(button(921), &QPushButton::clicked, this, [this] { debugger_.cancelChange(); });
-    connect(button(958), &QPushButton::clicked, this, [this] {
+    connect(confirmChange_, &QPushButton::clicked, this, [this] { debugger_.confirmChange(); });
+    connect(cancelChange_, &QPushButton::clicked, this, [this] { debugger_.cancelChange(); });
+    connect(exec_, &QPushButton::clicked, this, [this] {
         debugger_.exec();
         keepAddressesInSettings();
     });
-    connect(button(959), &QPushButton::clicked, this, [this] { debugger_.stop(); });
-    connect(button(947), &QPushButton::clicked, this, [this] {
+    connect(stop_, &QPushButton::clicked, this, [this] { debugger_.stop(); });
+    connect(refresh_, &QPushButton::clicked, this, [this] {
         debugger_.refreshMemory();
         keepAddressesInSettings();
     });
-    connect(button(948), &QPushButton::clicked, this, [this] {
+    connect(modify_, &QPushButton::clicked, this, [this] {
         debugger_.modifyByte();
         keepAddressesInSettings();
     });
-    connect(button(952), &QPushButton::clicked, this, [this] { loadBinary(); });
+    connect(loadBinary_, &QPushButton::clicked, this, [this] { loadBinary(); });
 }
 
 // The settings record is the addresses' home between openings; it is written
@@ -127,19 +134,6 @@ void DebuggerWindow::keepAddressesInSettings() {
     SettingsRecord& settings = owner_.emulator().settings();
     settings.breakAddress = static_cast<std::uint16_t>(state_.breakAddress);
     settings.dumpAddress = static_cast<std::uint16_t>(state_.dumpAddress);
-}
-
-QWidget* DebuggerWindow::control(int id) const {
-    for (const auto& [controlId, w] : controls_)
-        if (controlId == id) return w;
-    return nullptr;
-}
-
-QLineEdit* DebuggerWindow::registerBox(int id) const { return qobject_cast<QLineEdit*>(control(id)); }
-QCheckBox* DebuggerWindow::breakCheck(int id) const { return qobject_cast<QCheckBox*>(control(id)); }
-QPushButton* DebuggerWindow::button(int id) const { return qobject_cast<QPushButton*>(control(id)); }
-QRadioButton* DebuggerWindow::breakTypeButton(BreakType type) const {
-    return qobject_cast<QRadioButton*>(breakTypes_->button(static_cast<int>(type)));
 }
 
 QString DebuggerWindow::lineText(const QListWidget* list, int row) {
@@ -220,8 +214,8 @@ void DebuggerWindow::keyPressEvent(QKeyEvent* event) {
     }
     QWidget* focus = focusWidget();
     if (auto* b = qobject_cast<QPushButton*>(focus)) b->click();
-    else if (focus == pc_ || focus == a_ || focus == b_ || focus == x_ || focus == s_ || focus == cc_) button(920)->click();
-    else button(958)->click();
+    else if (focus == pc_ || focus == a_ || focus == b_ || focus == x_ || focus == s_ || focus == cc_) confirmChange_->click();
+    else exec_->click();
 }
 
 bool DebuggerWindow::eventFilter(QObject* watched, QEvent* event) {

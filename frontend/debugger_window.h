@@ -15,6 +15,7 @@
 
 class QButtonGroup;
 class QCheckBox;
+class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QListWidget;
@@ -33,21 +34,9 @@ public:
     explicit DebuggerWindow(MainWindow& owner);
     ~DebuggerWindow() override;
 
-    // The controls, for the tests.
-    QLineEdit* registerBox(int id) const;
-    QLineEdit* flagsBox() const { return flags_; }
-    QLineEdit* breakAddressBox() const { return breakAddress_; }
-    QLineEdit* dumpAddressBox() const { return dumpAddress_; }
-    QLineEdit* valueBox() const { return value_; }
-    QListWidget* portsList() const { return ports_; }
-    QListWidget* pcList() const { return pcListing_; }
-    QListWidget* disassemblyList() const { return disassembly_; }
-    QListWidget* dumpList() const { return dump_; }
-    QCheckBox* breakCheck(int id) const;
-    QRadioButton* breakTypeButton(BreakType type) const;
-    QPushButton* button(int id) const;
     bool running() const { return debugger_.running(); }
-    // The text of a list's line as the debugger built it (TABs kept).
+    // The text of a list's line as the debugger built it (TABs kept). Every
+    // control has an object name (pc, exec, dumpList...) for the tests.
     static QString lineText(const QListWidget* list, int row);
 
     // --- DebuggerPanel ------------------------------------------------------
@@ -82,7 +71,6 @@ private:
     void copySelection(QListWidget* list);
     void loadBinary();
     void keepAddressesInSettings();
-    QWidget* control(int id) const;
 
     MainWindow& owner_;
     // Its two addresses come from the settings at every opening and go back
@@ -91,6 +79,8 @@ private:
     Debugger debugger_;
     QTimer* runTimer_ = nullptr;
 
+    // Registers.
+    QGroupBox* registersGroup_ = nullptr;
     QLineEdit* pc_ = nullptr;
     QLineEdit* a_ = nullptr;
     QLineEdit* b_ = nullptr;
@@ -98,18 +88,39 @@ private:
     QLineEdit* s_ = nullptr;
     QLineEdit* cc_ = nullptr;
     QLineEdit* flags_ = nullptr;
-    QLineEdit* breakAddress_ = nullptr;
-    QLineEdit* dumpAddress_ = nullptr;
-    QLineEdit* value_ = nullptr;
+    QPushButton* confirmChange_ = nullptr;
+    QPushButton* cancelChange_ = nullptr;
+    // Ports and the instructions at PC.
+    QGroupBox* portsGroup_ = nullptr;
     QListWidget* ports_ = nullptr;
+    QGroupBox* pcListingGroup_ = nullptr;
     QListWidget* pcListing_ = nullptr;
-    QListWidget* disassembly_ = nullptr;
-    QListWidget* dump_ = nullptr;
+    // Execution.
+    QGroupBox* executionGroup_ = nullptr;
+    QLabel* breakTypeLabel_ = nullptr;
     QCheckBox* execCheck_ = nullptr;
     QCheckBox* readCheck_ = nullptr;
     QCheckBox* writeCheck_ = nullptr;
-    QButtonGroup* breakTypes_ = nullptr;
-    std::vector<std::pair<int, QWidget*>> controls_;  // by control number
+    QLabel* breakAddressLabel_ = nullptr;
+    QLineEdit* breakAddress_ = nullptr;
+    QButtonGroup* breakTypes_ = nullptr;  // the radio buttons, by BreakType
+    QRadioButton* go_ = nullptr;
+    QRadioButton* nextStep_ = nullptr;
+    QRadioButton* stepOver_ = nullptr;
+    QPushButton* exec_ = nullptr;
+    QPushButton* stop_ = nullptr;
+    // Memory.
+    QGroupBox* memoryGroup_ = nullptr;
+    QListWidget* disassembly_ = nullptr;
+    QLabel* dumpAddressLabel_ = nullptr;
+    QLineEdit* dumpAddress_ = nullptr;
+    QLabel* valueLabel_ = nullptr;
+    QLineEdit* value_ = nullptr;
+    QPushButton* refresh_ = nullptr;
+    QPushButton* modify_ = nullptr;
+    QPushButton* loadBinary_ = nullptr;
+    QListWidget* dump_ = nullptr;
+    QLabel* copyHint_ = nullptr;
 };
 
 }  // namespace zan

@@ -8,11 +8,11 @@
 
 namespace zan {
 
-enum class FileSelectionMode : int {
-    TapeFile = 1,
-    Screenshot = 4,
-    TextFile = 6,
-    MemoryImage = 7,
+enum class FileSelectionMode {
+    TapeFile,     // a .k7 tape image, in the tape's folder
+    Screenshot,   // a .bmp picture to write, in the start folder
+    TextFile,     // a text for the keyboard simulation
+    MemoryImage,  // a binary file for the debugger to load
 };
 
 struct FileSelectionRequest {

@@ -25,7 +25,6 @@ std::optional<QString> MainWindow::selectFile(FileSelectionMode mode, const QStr
         break;
     case FileSelectionMode::TextFile: startName = initialName; break;
     case FileSelectionMode::MemoryImage: break;
-    default: return std::nullopt;
     }
     const FileSelectionRequest request = fileSelectionRequest(mode, startName, startDirectory);
     const std::optional<QString> chosen = fileChooser_ ? fileChooser_(request) : execFileDialog(request);

@@ -198,9 +198,8 @@ void SettingsDialog::build() {
     top->addWidget(languageGroup_);
     top->addWidget(processorGroup_, 1);
     auto* middle = new QHBoxLayout;
-    middle->addWidget(ramGroup);
-    middle->addWidget(basicGroup);
-    middle->addStretch();
+    middle->addWidget(ramGroup, 1);
+    middle->addWidget(basicGroup, 1);
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(defaults_);
     buttons->addStretch();

@@ -73,6 +73,15 @@ struct Fixture {
     void openWithF9() { QTest::keyClick(window->display(), Qt::Key_F9); }
 };
 
+// A control of the window, found by its object name.
+template <typename T>
+T* control(QWidget* window, const char* name) {
+    T* found = window->findChild<T*>(QString::fromLatin1(name));
+    if (!found) qFatal("no control %s", name);
+    return found;
+}
+QLineEdit* box(QWidget* window, const char* name) { return control<QLineEdit>(window, name); }
+
 void typeInto(QLineEdit* box, const QString& text) {
     box->clear();
     QTest::keyClicks(box, text);
@@ -138,7 +147,7 @@ void DebuggerWindowTest::closingRestoresThePauseOfTheOpening() {
     QPointer<QWidget> debugger = f.window->debuggerWindow;
     DebuggerWindow* d = f.debugger();
     QVERIFY(d);
-    if (byEscape) QTest::keyClick(d->registerBox(915), Qt::Key_Escape);
+    if (byEscape) QTest::keyClick(box(d, "pc"), Qt::Key_Escape);
     else QVERIFY(d->close());
     QVERIFY(!f.window->debuggerWindow);
     QCOMPARE(f.window->paused(), pausedBefore);
@@ -161,29 +170,29 @@ void DebuggerWindowTest::showsTheMachineInItsControls() {
     f.m().ram[0x0200] = 0x41;
     f.window->runCommand(Command::Debugger);
     DebuggerWindow* d = f.debugger();
-    QCOMPARE(d->registerBox(915)->text(), QStringLiteral("0100"));
-    QCOMPARE(d->registerBox(911)->text(), QStringLiteral("beef"));
-    QCOMPARE(d->flagsBox()->text(), QStringLiteral(" 0 1 0 1 0 0"));
-    QVERIFY(d->flagsBox()->isReadOnly());
-    QCOMPARE(d->portsList()->count(), 2);
-    QVERIFY(DebuggerWindow::lineText(d->portsList(), 1).startsWith(QStringLiteral("8010\t02")));
-    QCOMPARE(d->pcList()->count(), 20);
-    QCOMPARE(DebuggerWindow::lineText(d->pcList(), 0), QStringLiteral("0100 BD1234    JSR   $1234    "));
-    QVERIFY(d->pcList()->item(0)->isSelected());
-    QCOMPARE(d->pcList()->selectionMode(), QAbstractItemView::ExtendedSelection);
-    QVERIFY(d->pcList()->font().fixedPitch());
-    QCOMPARE(d->breakAddressBox()->text(), QStringLiteral("0123"));
-    QVERIFY(d->breakTypeButton(BreakType::NextStep)->isChecked());
-    for (int id : {933, 934, 935}) QVERIFY(!d->breakCheck(id)->isChecked());
-    QCOMPARE(d->dumpAddressBox()->text(), QStringLiteral("0200"));
-    QCOMPARE(d->valueBox()->text(), QStringLiteral("41"));
-    QCOMPARE(d->dumpList()->count(), 256);
-    QCOMPARE(d->button(958)->text(), QStringLiteral("Exec"));
-    QCOMPARE(d->button(952)->text(), QStringLiteral("Load binary file"));
-    QCOMPARE(d->focusWidget(), static_cast<QWidget*>(d->registerBox(915)));
+    QCOMPARE(box(d, "pc")->text(), QStringLiteral("0100"));
+    QCOMPARE(box(d, "x")->text(), QStringLiteral("beef"));
+    QCOMPARE(control<QLineEdit>(d, "flags")->text(), QStringLiteral(" 0 1 0 1 0 0"));
+    QVERIFY(control<QLineEdit>(d, "flags")->isReadOnly());
+    QCOMPARE(control<QListWidget>(d, "ports")->count(), 2);
+    QVERIFY(DebuggerWindow::lineText(control<QListWidget>(d, "ports"), 1).startsWith(QStringLiteral("8010\t02")));
+    QCOMPARE(control<QListWidget>(d, "pcListing")->count(), 20);
+    QCOMPARE(DebuggerWindow::lineText(control<QListWidget>(d, "pcListing"), 0), QStringLiteral("0100 BD1234    JSR   $1234    "));
+    QVERIFY(control<QListWidget>(d, "pcListing")->item(0)->isSelected());
+    QCOMPARE(control<QListWidget>(d, "pcListing")->selectionMode(), QAbstractItemView::ExtendedSelection);
+    QVERIFY(control<QListWidget>(d, "pcListing")->font().fixedPitch());
+    QCOMPARE(control<QLineEdit>(d, "breakAddress")->text(), QStringLiteral("0123"));
+    QVERIFY(control<QRadioButton>(d, "nextStep")->isChecked());
+    for (const char* check : {"execCheck", "readCheck", "writeCheck"}) QVERIFY(!control<QCheckBox>(d, check)->isChecked());
+    QCOMPARE(control<QLineEdit>(d, "dumpAddress")->text(), QStringLiteral("0200"));
+    QCOMPARE(control<QLineEdit>(d, "value")->text(), QStringLiteral("41"));
+    QCOMPARE(control<QListWidget>(d, "dump")->count(), 256);
+    QCOMPARE(control<QPushButton>(d, "exec")->text(), QStringLiteral("Exec"));
+    QCOMPARE(control<QPushButton>(d, "loadBinary")->text(), QStringLiteral("Load binary file"));
+    QCOMPARE(d->focusWidget(), static_cast<QWidget*>(box(d, "pc")));
     // Letters typed into a box become capitals.
-    typeInto(d->registerBox(916), QStringLiteral("ab"));
-    QCOMPARE(d->registerBox(916)->text(), QStringLiteral("AB"));
+    typeInto(box(d, "a"), QStringLiteral("ab"));
+    QCOMPARE(box(d, "a")->text(), QStringLiteral("AB"));
 }
 
 void DebuggerWindowTest::stepsAndRunsToABreakAddress() {
@@ -196,39 +205,39 @@ void DebuggerWindowTest::stepsAndRunsToABreakAddress() {
     DebuggerWindow* d = f.debugger();
 
     // PC typed and confirmed with Enter.
-    typeInto(d->registerBox(915), QStringLiteral("0300"));
-    typeInto(d->registerBox(911), QStringLiteral("0"));
-    QTest::keyClick(d->registerBox(911), Qt::Key_Return);
+    typeInto(box(d, "pc"), QStringLiteral("0300"));
+    typeInto(box(d, "x"), QStringLiteral("0"));
+    QTest::keyClick(box(d, "x"), Qt::Key_Return);
     QCOMPARE(f.m().PC, 0x0300);
     QCOMPARE(f.m().X, 0);
-    QCOMPARE(DebuggerWindow::lineText(d->pcList(), 0).left(4), QStringLiteral("0300"));
+    QCOMPARE(DebuggerWindow::lineText(control<QListWidget>(d, "pcListing"), 0).left(4), QStringLiteral("0300"));
 
     // One step.
-    d->button(958)->click();
+    control<QPushButton>(d, "exec")->click();
     QCOMPARE(f.m().PC, 0x0301);
     QCOMPARE(f.m().X, 1);
-    QCOMPARE(d->registerBox(915)->text(), QStringLiteral("0301"));
-    QCOMPARE(DebuggerWindow::lineText(d->pcList(), 0).left(4), QStringLiteral("0301"));
+    QCOMPARE(box(d, "pc")->text(), QStringLiteral("0301"));
+    QCOMPARE(DebuggerWindow::lineText(control<QListWidget>(d, "pcListing"), 0).left(4), QStringLiteral("0301"));
 
     // Go to 0305, stopping when PC reaches it, under the window's own timer.
-    d->breakTypeButton(BreakType::Go)->click();
-    d->breakCheck(933)->setChecked(true);
-    typeInto(d->breakAddressBox(), QStringLiteral("0305"));
-    d->button(958)->click();
+    control<QRadioButton>(d, "go")->click();
+    control<QCheckBox>(d, "execCheck")->setChecked(true);
+    typeInto(control<QLineEdit>(d, "breakAddress"), QStringLiteral("0305"));
+    control<QPushButton>(d, "exec")->click();
     QVERIFY(d->running());
     QTRY_VERIFY_WITH_TIMEOUT(!d->running(), 2000);
     QCOMPARE(f.m().PC, 0x0305);
     QCOMPARE(f.m().X, 5);
-    QCOMPARE(DebuggerWindow::lineText(d->pcList(), 0).left(4), QStringLiteral("0305"));
-    QCOMPARE(d->registerBox(915)->text(), QStringLiteral("0305"));
+    QCOMPARE(DebuggerWindow::lineText(control<QListWidget>(d, "pcListing"), 0).left(4), QStringLiteral("0305"));
+    QCOMPARE(box(d, "pc")->text(), QStringLiteral("0305"));
 
     // Go with nothing checked runs until Stop.
-    d->breakCheck(933)->setChecked(false);
-    d->button(958)->click();
+    control<QCheckBox>(d, "execCheck")->setChecked(false);
+    control<QPushButton>(d, "exec")->click();
     QTest::qWait(250);
     QVERIFY(d->running());
     QVERIFY(f.m().X > 1000);
-    d->button(959)->click();
+    control<QPushButton>(d, "stop")->click();
     QVERIFY(!d->running());
     const std::uint16_t x = f.m().X;
     QTest::qWait(150);
@@ -240,11 +249,11 @@ void DebuggerWindowTest::patchesAndLoadsABinaryFile() {
     QVERIFY(f.start());
     f.window->runCommand(Command::Debugger);
     DebuggerWindow* d = f.debugger();
-    typeInto(d->dumpAddressBox(), QStringLiteral("0400"));
-    typeInto(d->valueBox(), QStringLiteral("1ff"));
-    d->button(948)->click();
+    typeInto(control<QLineEdit>(d, "dumpAddress"), QStringLiteral("0400"));
+    typeInto(control<QLineEdit>(d, "value"), QStringLiteral("1ff"));
+    control<QPushButton>(d, "modify")->click();
     QCOMPARE(f.m().ram[0x0400], 0x1F);
-    QCOMPARE(d->dumpAddressBox()->text(), QStringLiteral("0401"));
+    QCOMPARE(control<QLineEdit>(d, "dumpAddress")->text(), QStringLiteral("0401"));
 
     QTemporaryDir dir;
     const QString image = dir.filePath(QStringLiteral("image.bin"));
@@ -253,17 +262,17 @@ void DebuggerWindowTest::patchesAndLoadsABinaryFile() {
     file.write("\x01\x02\x03", 3);
     file.close();
     f.chosenFile = image;
-    d->button(952)->click();
+    control<QPushButton>(d, "loadBinary")->click();
     QCOMPARE(f.m().ram[0x0401], 0x01);
     QCOMPARE(f.m().ram[0x0403], 0x03);
-    QCOMPARE(d->valueBox()->text(), QStringLiteral("01"));
+    QCOMPARE(control<QLineEdit>(d, "value")->text(), QStringLiteral("01"));
     QVERIFY(f.boxes.empty());
 
     // A file that cannot be read (here a folder) is named in a warning.
     const QString folder = dir.filePath(QStringLiteral("folder.bin"));
     QVERIFY(QDir().mkdir(folder));
     f.chosenFile = folder;
-    d->button(952)->click();
+    control<QPushButton>(d, "loadBinary")->click();
     QCOMPARE(f.boxes.size(), std::size_t{1});
     QVERIFY(f.boxes[0].text.startsWith(QStringLiteral("The binary file cannot be read")));
     QVERIFY(f.boxes[0].text.contains(QStringLiteral("folder.bin")));
@@ -279,7 +288,7 @@ void DebuggerWindowTest::doubleClickCopiesTheSelectionAfterConfirmation() {
     clipboard->setText(QStringLiteral("before"));
 
     // A click on line 1, then a shift double click on line 2: both selected.
-    QListWidget* dump = d->dumpList();
+    QListWidget* dump = control<QListWidget>(d, "dump");
     const QPoint onLine2 = dump->visualItemRect(dump->item(2)).center();
     auto selectAndDoubleClick = [&] {
         QTest::mouseClick(dump->viewport(), Qt::LeftButton, {}, dump->visualItemRect(dump->item(1)).center());
@@ -305,8 +314,8 @@ void DebuggerWindowTest::doubleClickCopiesTheSelectionAfterConfirmation() {
     QCOMPARE(clipboard->text(), expected);
 
     // The ports list has no copy.
-    QTest::mouseDClick(d->portsList()->viewport(), Qt::LeftButton, {},
-                       d->portsList()->visualItemRect(d->portsList()->item(0)).center());
+    QTest::mouseDClick(control<QListWidget>(d, "ports")->viewport(), Qt::LeftButton, {},
+                       control<QListWidget>(d, "ports")->visualItemRect(control<QListWidget>(d, "ports")->item(0)).center());
     QTest::qWait(20);
     QCOMPARE(f.boxes.size(), std::size_t{2});
 }
@@ -316,17 +325,17 @@ void DebuggerWindowTest::addressesAreKeptInTheSettings() {
     QVERIFY(f.start());
     f.window->runCommand(Command::Debugger);
     DebuggerWindow* d = f.debugger();
-    typeInto(d->breakAddressBox(), QStringLiteral("12345"));
-    d->button(958)->click();
-    typeInto(d->dumpAddressBox(), QStringLiteral("f800"));
-    d->button(947)->click();
+    typeInto(control<QLineEdit>(d, "breakAddress"), QStringLiteral("12345"));
+    control<QPushButton>(d, "exec")->click();
+    typeInto(control<QLineEdit>(d, "dumpAddress"), QStringLiteral("f800"));
+    control<QPushButton>(d, "refresh")->click();
     QCOMPARE(f.emulator->settings().breakAddress, 0x1234);
     QCOMPARE(f.emulator->settings().dumpAddress, 0xF800);
     d->close();
     QTRY_COMPARE(f.debuggerWindows(), 0);
     f.window->runCommand(Command::Debugger);
-    QCOMPARE(f.debugger()->breakAddressBox()->text(), QStringLiteral("1234"));
-    QCOMPARE(f.debugger()->dumpAddressBox()->text(), QStringLiteral("f800"));
+    QCOMPARE(box(f.debugger(), "breakAddress")->text(), QStringLiteral("1234"));
+    QCOMPARE(box(f.debugger(), "dumpAddress")->text(), QStringLiteral("f800"));
 }
 
 QTEST_MAIN(DebuggerWindowTest)

@@ -36,7 +36,6 @@ private slots:
     void selectionModes_data();
     void selectionModes();
     void missingFileIsCreatedOnlyWhenTheUserAgrees();
-    void unknownModeIsRefused();
 };
 
 void MainWindowFilesTest::quickScreenshotTakesTheFirstFreeName_data() {
@@ -207,15 +206,6 @@ void MainWindowFilesTest::missingFileIsCreatedOnlyWhenTheUserAgrees() {
     QVERIFY(!f.window->selectFile(FileSelectionMode::TextFile));
     QCOMPARE(f.boxes.size(), std::size_t(2));
     QVERIFY(f.boxes[1].text.startsWith(QStringLiteral("The file cannot be created\n")));
-}
-
-void MainWindowFilesTest::unknownModeIsRefused() {
-    WindowFixture f;
-    QVERIFY(f.open());
-    f.chosenFile = QString::fromStdString(f.path("x"));
-    for (int mode : {0, 2, 3, 5, 8})
-        QVERIFY(!f.window->selectFile(static_cast<FileSelectionMode>(mode)));
-    QVERIFY(f.fileRequests.empty());
 }
 
 QTEST_MAIN(MainWindowFilesTest)
