@@ -13,6 +13,7 @@
 
 #include "data/messages.h"
 #include "emulator/emulator.h"
+#include "frontend/catalogue_text.h"
 #include "frontend/display_widget.h"
 #include "frontend/status_bar.h"
 #include "frontend/version_text.h"
@@ -33,13 +34,10 @@ MainWindow::~MainWindow() {
     emulator_.setHost(nullptr);
 }
 
-QString MainWindow::text(int number) const {
-    return QString::fromUtf8(messageText(emulator_.settings().language, number).data());
-}
+QString MainWindow::text(int number) const { return catalogueText(emulator_.settings().language, number); }
 
 QString MainWindow::text(int number, const QString& argument) const {
-    return QString::fromStdString(
-        formatMessage(emulator_.settings().language, number, argument.toStdString()));
+    return catalogueText(emulator_.settings().language, number, argument);
 }
 
 bool MainWindow::start() {

@@ -26,7 +26,9 @@
 #include "devices/file_replacement.h"
 #include "emulator/emulator.h"
 #include "frontend/commands.h"
+#include "frontend/box_service.h"
 #include "frontend/file_selection.h"
+#include "frontend/file_selector.h"
 #include "frontend/key_translation.h"
 #include "frontend/message_box.h"
 #include "frontend/qt_texts.h"
@@ -92,7 +94,7 @@ public:
     void refreshStatusBar();
 
     // --- Boxes -----------------------------------------------------------
-    BoxAnswer showBox(const BoxRequest& request);
+    BoxAnswer showBox(const BoxRequest& request) { return boxes_.show(request); }
     // The warning box of a notification; one arriving while a warning is on
     // screen is dropped. An illegal opcode's adds the opcode and its address.
     void showWarning(const Notification& notification);
@@ -101,15 +103,17 @@ public:
     // OK / Cancel for catalogue entry n, the machine paused meanwhile. True for OK.
     bool askConfirmation(int number);
     // Answers every box instead of showing it (tests).
-    void setBoxAnswerer(BoxAnswerer answerer) { boxAnswerer_ = std::move(answerer); }
+    void setBoxAnswerer(BoxAnswerer answerer) { boxes_.setAnswerer(std::move(answerer)); }
 
     // --- Files -----------------------------------------------------------
     // The file dialog of a mode; initialName is the name shown at first in
     // the text-file mode. Where the mode offers it, a missing file is created
     // after the user agrees. Nothing when cancelled.
-    std::optional<QString> selectFile(FileSelectionMode mode, const QString& initialName = {});
+    std::optional<QString> selectFile(FileSelectionMode mode, const QString& initialName = {}) {
+        return files_.select(mode, initialName);
+    }
     // Chooses instead of the dialog (tests).
-    void setFileChooser(FileChooser chooser) { fileChooser_ = std::move(chooser); }
+    void setFileChooser(FileChooser chooser) { files_.setChooser(std::move(chooser)); }
 
     // --- Window ----------------------------------------------------------
     // Title, every menu text and Qt's own texts (file dialog, standard
@@ -179,8 +183,8 @@ private:
     CommandMenus* menus_ = nullptr;
     QTimer* timer_ = nullptr;
     ModifierTracker modifiers_;
-    BoxAnswerer boxAnswerer_;
-    FileChooser fileChooser_;
+    BoxService boxes_;
+    FileSelector files_{emulator_, boxes_};
     QtTexts qtTexts_;
 };
 

@@ -7,11 +7,6 @@
 
 namespace zan {
 
-BoxAnswer MainWindow::showBox(const BoxRequest& request) {
-    if (boxAnswerer_) return boxAnswerer_(request);
-    return execMessageBox(request);
-}
-
 void MainWindow::showWarning(const Notification& notification) {
     // A box's own event loop delivers further notifications: they are dropped.
     if (warningOpen_) return;

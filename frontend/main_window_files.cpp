@@ -1,8 +1,5 @@
-// File selection, the two screenshot commands and the screen as text.
+// The two screenshot commands and the screen as text.
 #include <QClipboard>
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
 #include <QGuiApplication>
 
 #include "data/messages.h"
@@ -10,46 +7,6 @@
 #include "frontend/main_window.h"
 
 namespace zan {
-
-std::optional<QString> MainWindow::selectFile(FileSelectionMode mode, const QString& initialName) {
-    QString startName;
-    QString startDirectory;
-    switch (mode) {
-    case FileSelectionMode::TapeFile:
-        startName = initialName;
-        startDirectory = QString::fromStdString(emulator_.tape().tapeDirectory);
-        break;
-    case FileSelectionMode::Screenshot:
-        startName = QStringLiteral("quembor.bmp");
-        startDirectory = QString::fromStdString(emulator_.startDirectory());
-        break;
-    case FileSelectionMode::TextFile: startName = initialName; break;
-    case FileSelectionMode::MemoryImage: break;
-    }
-    const FileSelectionRequest request = fileSelectionRequest(mode, startName, startDirectory);
-    const std::optional<QString> chosen = fileChooser_ ? fileChooser_(request) : execFileDialog(request);
-    if (!chosen || chosen->isEmpty()) return std::nullopt;
-    const QString path = QDir::toNativeSeparators(QFileInfo(*chosen).absoluteFilePath());
-    if (!request.offerToCreate || QFileInfo::exists(path)) return path;
-
-    BoxRequest ask;
-    ask.caption = text(kMsgConfirmationCaption);
-    ask.text = text(kMsgCreateFileQuestion, path);
-    ask.icon = BoxRequest::Icon::Warning;
-    ask.buttons = BoxRequest::Buttons::OkCancel;
-    if (showBox(ask) != BoxAnswer::Ok) return std::nullopt;
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
-        BoxRequest failed;
-        failed.caption = text(kMsgWarningCaption);
-        failed.text = text(kMsgCreateFileFailed) + QStringLiteral("\n") + path + QStringLiteral("\n") +
-                      file.errorString();
-        failed.icon = BoxRequest::Icon::Warning;
-        showBox(failed);
-        return std::nullopt;
-    }
-    return path;
-}
 
 namespace {
 

@@ -1,0 +1,54 @@
+#include "frontend/file_selector.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include "emulator/emulator.h"
+#include "frontend/box_service.h"
+#include "frontend/catalogue_text.h"
+
+namespace zan {
+
+std::optional<QString> FileSelector::select(FileSelectionMode mode, const QString& initialName) const {
+    const Language language = emulator_.settings().language;
+    QString startName;
+    QString startDirectory;
+    switch (mode) {
+    case FileSelectionMode::TapeFile:
+        startName = initialName;
+        startDirectory = QString::fromStdString(emulator_.tape().tapeDirectory);
+        break;
+    case FileSelectionMode::Screenshot:
+        startName = QStringLiteral("quembor.bmp");
+        startDirectory = QString::fromStdString(emulator_.startDirectory());
+        break;
+    case FileSelectionMode::TextFile: startName = initialName; break;
+    case FileSelectionMode::MemoryImage: break;
+    }
+    const FileSelectionRequest request = fileSelectionRequest(mode, startName, startDirectory);
+    const std::optional<QString> chosen = chooser_ ? chooser_(request) : execFileDialog(request);
+    if (!chosen || chosen->isEmpty()) return std::nullopt;
+    const QString path = QDir::toNativeSeparators(QFileInfo(*chosen).absoluteFilePath());
+    if (!request.offerToCreate || QFileInfo::exists(path)) return path;
+
+    BoxRequest ask;
+    ask.caption = catalogueText(language, kMsgConfirmationCaption);
+    ask.text = catalogueText(language, kMsgCreateFileQuestion, path);
+    ask.icon = BoxRequest::Icon::Warning;
+    ask.buttons = BoxRequest::Buttons::OkCancel;
+    if (boxes_.show(ask) != BoxAnswer::Ok) return std::nullopt;
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+        BoxRequest failed;
+        failed.caption = catalogueText(language, kMsgWarningCaption);
+        failed.text = catalogueText(language, kMsgCreateFileFailed) + QStringLiteral("\n") + path + QStringLiteral("\n") +
+                      file.errorString();
+        failed.icon = BoxRequest::Icon::Warning;
+        boxes_.show(failed);
+        return std::nullopt;
+    }
+    return path;
+}
+
+}  // namespace zan

@@ -1,0 +1,34 @@
+#pragma once
+// Choosing a file for one of the file selection modes: the mode's dialog in
+// the folder it starts in, and, where the mode offers it, a missing file
+// created once the user agrees.
+#include <QString>
+#include <optional>
+#include <utility>
+
+#include "frontend/file_selection.h"
+
+namespace zan {
+
+class BoxService;
+class Emulator;
+
+class FileSelector {
+public:
+    // Both must outlive the selector.
+    FileSelector(const Emulator& emulator, const BoxService& boxes) : emulator_(emulator), boxes_(boxes) {}
+
+    // The file dialog of a mode; initialName is the name shown at first in
+    // the tape and text-file modes. Nothing when cancelled, or when a
+    // missing file was not to be, or could not be, created.
+    std::optional<QString> select(FileSelectionMode mode, const QString& initialName = {}) const;
+    // Chooses instead of the dialog (tests).
+    void setChooser(FileChooser chooser) { chooser_ = std::move(chooser); }
+
+private:
+    const Emulator& emulator_;
+    const BoxService& boxes_;
+    FileChooser chooser_;
+};
+
+}  // namespace zan
