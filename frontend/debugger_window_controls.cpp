@@ -122,6 +122,8 @@ void DebuggerWindow::buildControls() {
     flagsRow->addWidget(new QLabel(QStringLiteral("CC flags : H I N Z V C"), registersGroup_));
     flagsRow->addWidget(flags_);
     flagsRow->addStretch();
+    registerRow->setSpacing(4);
+    flagsRow->setSpacing(4);
     auto* registerBoxes = new QVBoxLayout;
     registerBoxes->addLayout(registerRow);
     registerBoxes->addLayout(flagsRow);
@@ -235,7 +237,14 @@ void DebuggerWindow::buildControls() {
 
     for (QListWidget* l : {pcListing_, disassembly_, dump_}) l->viewport()->installEventFilter(this);
 
+    // Tight margins: the window must fit beside the main window on a small screen.
+    for (QGroupBox* box : {registersGroup_, portsGroup_, pcListingGroup_, executionGroup_, memoryGroup_}) {
+        box->layout()->setContentsMargins(6, 2, 6, 4);
+        box->layout()->setSpacing(4);
+    }
     auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(8, 6, 8, 6);
+    layout->setSpacing(4);
     layout->addWidget(registersGroup_);
     layout->addWidget(portsGroup_);
     layout->addLayout(middle);
