@@ -118,14 +118,14 @@ void MainWindow::presentFrame() {
 void MainWindow::refreshStatusBar() {
     if (fullScreen_ || !statusBar_) return;
     const TapeImage& tape = emulator_.tape();
-    statusBar_->setPartText(0, QStringLiteral("Proteus III B"));
+    statusBar_->setPartText(StatusBar::Part::Machine, QStringLiteral("Proteus III B"));
     if (tape.tapeFileName.empty()) {
-        statusBar_->setPartText(1, {});
-        statusBar_->setPartText(2, {});
+        statusBar_->setPartText(StatusBar::Part::TapeCounter, {});
+        statusBar_->setPartText(StatusBar::Part::TapeFile, {});
         return;
     }
-    statusBar_->setPartText(1, QString::fromStdString(emulator_.tapePositionText()));
-    statusBar_->setPartText(2, QString::fromUtf8(tape.tapeWriteProtected ? "(R) " : "(W) ") +
+    statusBar_->setPartText(StatusBar::Part::TapeCounter, QString::fromStdString(emulator_.tapePositionText()));
+    statusBar_->setPartText(StatusBar::Part::TapeFile, QString::fromUtf8(tape.tapeWriteProtected ? "(R) " : "(W) ") +
                                    QString::fromStdString(tape.tapeFileName));
 }
 

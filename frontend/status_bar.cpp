@@ -16,17 +16,11 @@ StatusBar::StatusBar(QWidget* parent) : QStatusBar(parent) {
     layOut();
 }
 
-void StatusBar::setPartText(int part, const QString& text) {
-    if (part >= 0 && part < kParts) parts_[static_cast<std::size_t>(part)]->setText(text);
-}
+void StatusBar::setPartText(Part part, const QString& text) { parts_[static_cast<std::size_t>(part)]->setText(text); }
 
-QString StatusBar::partText(int part) const {
-    return part >= 0 && part < kParts ? parts_[static_cast<std::size_t>(part)]->text() : QString();
-}
+QString StatusBar::partText(Part part) const { return parts_[static_cast<std::size_t>(part)]->text(); }
 
-QRect StatusBar::partGeometry(int part) const {
-    return part >= 0 && part < kParts ? parts_[static_cast<std::size_t>(part)]->geometry() : QRect();
-}
+QRect StatusBar::partGeometry(Part part) const { return parts_[static_cast<std::size_t>(part)]->geometry(); }
 
 void StatusBar::resizeEvent(QResizeEvent* event) {
     QStatusBar::resizeEvent(event);

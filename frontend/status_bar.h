@@ -10,14 +10,15 @@ namespace zan {
 
 class StatusBar : public QStatusBar {
 public:
+    enum class Part { Machine, TapeCounter, TapeFile, Rest };
     static constexpr int kParts = 4;
     static constexpr std::array<int, kParts - 1> kRightEdges{100, 170, 430};
 
     explicit StatusBar(QWidget* parent);
-    void setPartText(int part, const QString& text);
-    QString partText(int part) const;
+    void setPartText(Part part, const QString& text);
+    QString partText(Part part) const;
     // Where a part sits in the bar, in the bar's coordinates.
-    QRect partGeometry(int part) const;
+    QRect partGeometry(Part part) const;
 
 protected:
     void resizeEvent(QResizeEvent* event) override;

@@ -71,7 +71,7 @@ struct MachineWindowFixture {
 
     std::string path(const std::string& name) const { return start + name; }
     SettingsRecord& settings() { return emulator->settings(); }
-    QString statusPart(int part) const { return window->statusStrip()->partText(part); }
+    QString statusPart(StatusBar::Part part) const { return window->statusStrip()->partText(part); }
 
     // A byte in RAM that a cold start clears: set it, and ask later.
     void markMemory() { emulator->bus().write(kMark, 0x55); }

@@ -116,13 +116,13 @@ void MainWindowDisplayTest::statusBarParts() {
     WindowFixture f;
     QVERIFY(f.open());
     StatusBar* bar = f.window->statusStrip();
-    QCOMPARE(bar->partGeometry(0).right() + 1, 100);
-    QCOMPARE(bar->partGeometry(1).right() + 1, 170);
-    QCOMPARE(bar->partGeometry(2).right() + 1, 430);
-    QCOMPARE(bar->partGeometry(3).right() + 1, bar->width());
-    QCOMPARE(bar->partText(0), QStringLiteral("Proteus III B"));
-    QCOMPARE(bar->partText(1), QString());
-    QCOMPARE(bar->partText(2), QString());
+    QCOMPARE(bar->partGeometry(StatusBar::Part::Machine).right() + 1, 100);
+    QCOMPARE(bar->partGeometry(StatusBar::Part::TapeCounter).right() + 1, 170);
+    QCOMPARE(bar->partGeometry(StatusBar::Part::TapeFile).right() + 1, 430);
+    QCOMPARE(bar->partGeometry(StatusBar::Part::Rest).right() + 1, bar->width());
+    QCOMPARE(bar->partText(StatusBar::Part::Machine), QStringLiteral("Proteus III B"));
+    QCOMPARE(bar->partText(StatusBar::Part::TapeCounter), QString());
+    QCOMPARE(bar->partText(StatusBar::Part::TapeFile), QString());
 
     // A tape of 1300 bytes: two whole blocks, counted from position 0.
     const std::string tape = f.path("demo.k7");
@@ -135,12 +135,12 @@ void MainWindowDisplayTest::statusBarParts() {
     f.emulator->setTapeWriteProtected(true);
     f.emulator->setTapePosition(1024);
     f.window->refreshStatusBar();
-    QCOMPARE(bar->partText(1), QStringLiteral("0002/0002"));
-    QCOMPARE(bar->partText(2), QStringLiteral("(R) demo.k7"));
+    QCOMPARE(bar->partText(StatusBar::Part::TapeCounter), QStringLiteral("0002/0002"));
+    QCOMPARE(bar->partText(StatusBar::Part::TapeFile), QStringLiteral("(R) demo.k7"));
     f.emulator->setTapeWriteProtected(false);
     f.window->refreshStatusBar();
-    QCOMPARE(bar->partText(2), QStringLiteral("(W) demo.k7"));
-    QCOMPARE(bar->partText(3), QString());
+    QCOMPARE(bar->partText(StatusBar::Part::TapeFile), QStringLiteral("(W) demo.k7"));
+    QCOMPARE(bar->partText(StatusBar::Part::Rest), QString());
 }
 
 void MainWindowDisplayTest::fullScreenOnAndOff() {
@@ -164,9 +164,9 @@ void MainWindowDisplayTest::fullScreenOnAndOff() {
     QVERIFY(f.window->isFullScreen());
 
     // The status bar is left alone while hidden.
-    f.window->statusStrip()->setPartText(0, QStringLiteral("stale"));
+    f.window->statusStrip()->setPartText(StatusBar::Part::Machine, QStringLiteral("stale"));
     f.window->refreshStatusBar();
-    QCOMPARE(f.window->statusStrip()->partText(0), QStringLiteral("stale"));
+    QCOMPARE(f.window->statusStrip()->partText(StatusBar::Part::Machine), QStringLiteral("stale"));
 
     f.window->setFullScreen(false);
     QVERIFY(!f.window->fullScreen());
@@ -175,7 +175,7 @@ void MainWindowDisplayTest::fullScreenOnAndOff() {
     QVERIFY(!f.window->statusStrip()->isHidden());
     QTRY_COMPARE(f.window->geometry(), windowed);
     QCOMPARE(f.window->display()->size(), QSize(560, 432));
-    QCOMPARE(f.window->statusStrip()->partText(0), QStringLiteral("Proteus III B"));
+    QCOMPARE(f.window->statusStrip()->partText(StatusBar::Part::Machine), QStringLiteral("Proteus III B"));
 }
 
 QTEST_MAIN(MainWindowDisplayTest)

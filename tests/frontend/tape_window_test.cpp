@@ -99,8 +99,8 @@ private slots:
         QCOMPARE(listing(), (QStringList{QStringLiteral("0000 : AB"), QStringLiteral("0002 : HELLO"),
                                          QStringLiteral("0002 : TOOLO")}));
         QCOMPARE(counter(), QStringLiteral("0000"));
-        QCOMPARE(f_->statusPart(1), QStringLiteral("0000/0002"));
-        QCOMPARE(f_->statusPart(2), QStringLiteral("(R) prog.k7"));
+        QCOMPARE(f_->statusPart(StatusBar::Part::TapeCounter), QStringLiteral("0000/0002"));
+        QCOMPARE(f_->statusPart(StatusBar::Part::TapeFile), QStringLiteral("(R) prog.k7"));
     }
 
     void positionButtonsMoveTheTape() {
@@ -120,7 +120,7 @@ private slots:
             click(s.button);
             QCOMPARE(emulator().tape().tapePosition, s.position);
             QCOMPARE(counter(), QString::fromLatin1(s.counter));
-            QCOMPARE(f_->statusPart(1), QString::fromLatin1(s.counter) + QStringLiteral("/0002"));
+            QCOMPARE(f_->statusPart(StatusBar::Part::TapeCounter), QString::fromLatin1(s.counter) + QStringLiteral("/0002"));
         }
     }
 
@@ -130,10 +130,10 @@ private slots:
         QVERIFY(emulator().tape().tapeWriteProtected);
         control<QCheckBox>("protection")->click();
         QVERIFY(!emulator().tape().tapeWriteProtected);
-        QCOMPARE(f_->statusPart(2), QStringLiteral("(W) prog.k7"));
+        QCOMPARE(f_->statusPart(StatusBar::Part::TapeFile), QStringLiteral("(W) prog.k7"));
         control<QCheckBox>("protection")->click();
         QVERIFY(emulator().tape().tapeWriteProtected);
-        QCOMPARE(f_->statusPart(2), QStringLiteral("(R) prog.k7"));
+        QCOMPARE(f_->statusPart(StatusBar::Part::TapeFile), QStringLiteral("(R) prog.k7"));
     }
 
     void unloadEmptiesTheUnitAndProtectsAgain() {
@@ -147,8 +147,8 @@ private slots:
         QCOMPARE(fileName(), QString());
         QVERIFY(listing().isEmpty());
         QCOMPARE(counter(), QStringLiteral("0000"));
-        QCOMPARE(f_->statusPart(1), QString());
-        QCOMPARE(f_->statusPart(2), QString());
+        QCOMPARE(f_->statusPart(StatusBar::Part::TapeCounter), QString());
+        QCOMPARE(f_->statusPart(StatusBar::Part::TapeFile), QString());
     }
 
     void cancelledLoadLeavesNoTape() {
@@ -158,7 +158,7 @@ private slots:
         QVERIFY(!emulator().tape().tapeLoaded);
         QCOMPARE(fileName(), QString());
         QVERIFY(listing().isEmpty());
-        QCOMPARE(f_->statusPart(2), QString());
+        QCOMPARE(f_->statusPart(StatusBar::Part::TapeFile), QString());
         // The next selection starts in the last tape's folder.
         QCOMPARE(QDir(f_->fileRequests.back().startDirectory), QDir(QString::fromStdString(f_->start)));
     }
@@ -193,7 +193,7 @@ private slots:
         emulator().bus().read(0x8009);
         QCOMPARE(emulator().tape().tapePosition, std::size_t{701});
         f_->window->frameReady();  // the status bar follows the machine's frames
-        QCOMPARE(f_->statusPart(1), QStringLiteral("0001/0002"));
+        QCOMPARE(f_->statusPart(StatusBar::Part::TapeCounter), QStringLiteral("0001/0002"));
         // A new window shows the tape as it is.
         open();
         QCOMPARE(counter(), QStringLiteral("0001"));
