@@ -51,8 +51,13 @@ std::error_code HostFileSystem::renameOver(const std::string& from, const std::s
 void HostFileSystem::remove(const std::string& path) { ::DeleteFileW(wide(path).c_str()); }
 
 bool HostFileSystem::identityBound(const std::string& path) {
-    std::error_code ec;
-    return std::filesystem::hard_link_count(hostPath(path), ec) > 1 && !ec;
+    HANDLE file = ::CreateFileW(wide(path).c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return false;
+    BY_HANDLE_FILE_INFORMATION facts{};
+    const bool linked = ::GetFileInformationByHandle(file, &facts) && facts.nNumberOfLinks > 1;
+    ::CloseHandle(file);
+    return linked;
 }
 
 }  // namespace zan

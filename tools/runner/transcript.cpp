@@ -2,20 +2,19 @@
 
 #include <cerrno>
 #include <cstring>
-#include <filesystem>
 
 #include "devices/file_paths.h"
 #include "devices/file_replacement.h"
 #include "emulator/host_file_system.h"
+#include "tools/runner/platform.h"
 
 namespace zan::runner {
 
 bool Transcript::open(const std::string& path) {
     path_ = path;
     active_ = true;
-    std::error_code ec;
-    const auto status = std::filesystem::status(hostPath(path), ec);
-    if (!std::filesystem::exists(status) || std::filesystem::is_regular_file(status)) return true;
+    const platform::FileKind kind = platform::examinePath(path).kind;
+    if (kind == platform::FileKind::Missing || kind == platform::FileKind::Regular) return true;
     toDevice_ = true;
     errno = 0;
     device_.open(hostPath(path), std::ios::binary | std::ios::trunc);

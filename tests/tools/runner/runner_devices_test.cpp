@@ -59,8 +59,11 @@ TEST(RunnerDevices, TranscriptAndTapeFailuresGiveTheReasonOfTheCallThatFailed) {
         sparse.seekp(16 << 20);
         sparse.put('x');
     }
-    for (const Case& c : {Case{{"--transcript", "/dev/full"}, 1, "No space left on device"},
-                          Case{{"--tape", "huge.k7"}, 2, "File too large (a tape holds at most 16777216 bytes)"}}) {
+    std::vector<Case> cases{{{"--tape", "huge.k7"}, 2, "File too large (a tape holds at most 16777216 bytes)"}};
+#ifndef _WIN32
+    cases.push_back({{"--transcript", "/dev/full"}, 1, "No space left on device"});
+#endif
+    for (const Case& c : cases) {
         std::vector<std::string> args = c.args;
         args.insert(args.end(), hello.begin(), hello.end());
         auto r = runTool(args, dir);
