@@ -101,6 +101,11 @@ int hostKeyCode(const KeyFacts& key, NativeKeyScheme scheme) {
     return 0;
 }
 
+int keyColumn(int hostKey, int modifierIndex) {
+    const bool letter = hostKey >= kHostKeyLetterA && hostKey < kHostKeyLetterA + 26;
+    return letter && modifierIndex == kModifierShift ? kModifierNone : modifierIndex;
+}
+
 std::optional<MapKey> typedSign(const KeyFacts& key, int modifierIndex, NativeKeyScheme scheme) {
     if (key.text.size() != 1 || (modifierIndex & ~kModifierShift) != 0) return std::nullopt;
     const char16_t sign = key.text.front().unicode();

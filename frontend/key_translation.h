@@ -33,6 +33,13 @@ struct KeyFacts {
 // position, read as a French AZERTY keyboard places them.
 int hostKeyCode(const KeyFacts& key, NativeKeyScheme scheme);
 
+// The modifier column a key of hostKeyCode() takes under modifierIndex. A
+// letter with Shift alone is the machine's capital, as the letter without
+// it (and with Caps Lock) is: letters are the letters the layout types, and
+// the machine's signs under its Shift letters are typed through the signs'
+// own keys. Every other key and combination keeps its column.
+int keyColumn(int hostKey, int modifierIndex);
+
 // A key of the machine's key map pressed under one of its modifier columns.
 struct MapKey {
     int hostKey = 0;

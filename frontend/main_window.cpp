@@ -49,6 +49,7 @@ bool MainWindow::start() {
     if (!emulator_.readSettings()) openAboutBox(true);
     applyLanguage();
     if (!initDisplay()) return false;
+    giveKeysBackAfterMenus();
     emulator_.setHost(this);
     applyWindowSize();
     show();

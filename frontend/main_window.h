@@ -167,6 +167,8 @@ private:
     QString failureText(const ReplaceOutcome& outcome) const;
     void keyPressed(QKeyEvent* event);
     void keyReleased(QKeyEvent* event);
+    // Once a menu of the menu bar closes, keys go to the machine again.
+    void giveKeysBackAfterMenus();
     void postClose();
 
     Emulator& emulator_;

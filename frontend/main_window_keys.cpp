@@ -1,10 +1,15 @@
 // Host keys: the machine's special keys, and every other key to the keyboard.
+#include <QApplication>
 #include <QKeyEvent>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTimer>
 
 #include <optional>
 
 #include "data/keyboard_map.h"
 #include "emulator/emulator.h"
+#include "frontend/display_widget.h"
 #include "frontend/main_window.h"
 
 namespace zan {
@@ -47,7 +52,24 @@ void MainWindow::keyPressed(QKeyEvent* event) {
     case kHostKeyF9: openDebuggerWindow(); break;
     case kHostKeyF12: quickScreenshot(); break;
     case kHostKeyScrollLock: emulator_.programReset(); break;
-    default: emulator_.pressKey(code, modifier, event->isAutoRepeat()); break;
+    default: emulator_.pressKey(code, keyColumn(code, modifier), event->isAutoRepeat()); break;
+    }
+}
+
+// A menu closed with Escape leaves the menu bar holding the keyboard, so the
+// next keys would walk the menus instead of reaching the machine. When the
+// last menu has closed (a submenu or the next menu may open meanwhile), the
+// display takes the keyboard back, unless another window has it.
+void MainWindow::giveKeysBackAfterMenus() {
+    for (QMenu* menu : findChildren<QMenu*>()) {
+        connect(menu, &QMenu::aboutToHide, this, [this] {
+            QTimer::singleShot(0, this, [this] {
+                if (QApplication::activePopupWidget() || !display_) return;
+                const QWidget* focus = QApplication::focusWidget();
+                if (focus && focus->window() != this) return;
+                display_->setFocus(Qt::OtherFocusReason);
+            });
+        });
     }
 }
 

@@ -68,6 +68,7 @@ private slots:
     void keysPressedBetweenTwoTicksAreAllTyped();
     void typingAheadKeepsEveryKeyAndHeldKeysDoNotRunOn();
     void tabStaysInTheWindow();
+    void keysGoToTheMachineOnceAMenuCloses();
     void specialKeys();
 };
 
@@ -83,12 +84,16 @@ void MainWindowKeysTest::keysReachTheMachine_data() {
     // Keys by position, the press carrying no text.
     // Letters under each modifier column.
     QTest::newRow("A") << int(Qt::Key_A) << 16 + kX << false << 0u << none << 0x41;
-    QTest::newRow("Shift K") << int(Qt::Key_K) << 37 + kX << true << 0u << none << 0x5B;
+    // A letter with Shift (or Caps Lock) is the machine's capital, the same
+    // as without: the signs of the machine's Shift letters have their own keys.
+    QTest::newRow("Shift K") << int(Qt::Key_K) << 37 + kX << true << 0u << t("K") << 0x4B;
+    QTest::newRow("Shift P") << int(Qt::Key_P) << 25 + kX << true << 0u << t("P") << 0x50;
+    QTest::newRow("Caps Lock F") << int(Qt::Key_F) << 33 + kX << false << 0u << t("F") << 0x46;
     QTest::newRow("right Ctrl A") << int(Qt::Key_A) << 16 + kX << false << kControlR << none << 0xC1;
     QTest::newRow("Shift right Ctrl K") << int(Qt::Key_K) << 37 + kX << true << kControlR << none << 0xDB;
     QTest::newRow("left Ctrl C") << int(Qt::Key_C) << 46 + kX << false << kControlL << none << 0x03;
     QTest::newRow("Shift left Ctrl C") << int(Qt::Key_C) << 46 + kX << true << kControlL << none << -1;
-    QTest::newRow("Shift A") << int(Qt::Key_A) << 16 + kX << true << 0u << none << -1;
+    QTest::newRow("Shift A") << int(Qt::Key_A) << 16 + kX << true << 0u << none << 0x41;
     // Digits by position, as AZERTY gives them.
     QTest::newRow("1 (AZERTY &)") << int(Qt::Key_Ampersand) << 2 + kX << false << 0u << none << 0x31;
     QTest::newRow("Shift 1") << int(Qt::Key_1) << 2 + kX << true << 0u << none << 0x21;
@@ -279,6 +284,24 @@ void MainWindowKeysTest::tabStaysInTheWindow() {
     QTest::keyClick(f.window->display(), Qt::Key_Backtab, Qt::ShiftModifier);
     QCOMPARE(QApplication::focusWidget(), f.window->display());
     QCOMPARE(keys.waiting(), 0x7F);
+}
+
+void MainWindowKeysTest::keysGoToTheMachineOnceAMenuCloses() {
+    WindowFixture f;
+    QVERIFY(f.open());
+    f.window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(f.window.get()));
+    Keys keys{f};
+    // Alt+F opens the File menu; Escape closes it.
+    QTest::keyClick(f.window.get(), Qt::Key_F, Qt::AltModifier);
+    QTRY_VERIFY(QApplication::activePopupWidget() != nullptr);
+    QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Escape);
+    QTRY_VERIFY(QApplication::activePopupWidget() == nullptr);
+    QTRY_COMPARE(f.window->focusWidget(), f.window->display());
+    // The next key is the machine's, not the menu bar's.
+    QTest::keyClick(f.window->focusWidget(), Qt::Key_L, Qt::NoModifier);
+    QCOMPARE(keys.waiting(), 0x4C);
+    QVERIFY(f.window->tapeWindow.isNull());
 }
 
 void MainWindowKeysTest::specialKeys() {
