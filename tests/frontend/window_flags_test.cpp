@@ -1,4 +1,7 @@
+#include <QAbstractButton>
 #include <QApplication>
+#include <QGroupBox>
+#include <QLabel>
 #include <QMessageBox>
 #include <QTest>
 
@@ -31,7 +34,62 @@ class WindowFlagsTest : public QObject {
         QCOMPARE(w.size(), w.minimumSize());
     }
 
+    // Every text of the window is whole on screen: each button, label and
+    // frame at least as large as its text needs, and inside the window.
+    static void checkNothingClipped(const QWidget& w) {
+        int checked = 0;
+        for (const QWidget* child : w.findChildren<QWidget*>()) {
+            if (!child->isVisibleTo(&w)) continue;
+            const bool texted = qobject_cast<const QAbstractButton*>(child) || qobject_cast<const QGroupBox*>(child) ||
+                                (qobject_cast<const QLabel*>(child) && !static_cast<const QLabel*>(child)->text().isEmpty());
+            if (!texted) continue;
+            ++checked;
+            const QSize needed = child->minimumSizeHint();
+            const QString what = child->objectName() + QLatin1Char(' ') + QString::fromLatin1(child->metaObject()->className());
+            QVERIFY2(child->width() >= needed.width() && child->height() >= needed.height(), qPrintable(what));
+            const QRect inWindow(child->mapTo(&w, QPoint(0, 0)), child->size());
+            QVERIFY2(w.rect().contains(inWindow), qPrintable(what));
+        }
+        QVERIFY(checked > 0);
+    }
+
+    // The window a command opens, shown; modal ones are worked by `check`.
+    static void withWindowOf(MachineWindowFixture& f, Command command, const std::function<void(QWidget&)>& check) {
+        if (command == Command::Settings || command == Command::About) {
+            WhenModal<QDialog> modal([&check](QDialog& dialog) { check(dialog); });
+            f.window->runCommand(command);
+            QCOMPARE(modal.seen, 1);
+            return;
+        }
+        f.window->runCommand(command);
+        QWidget* tool = command == Command::Tape               ? f.window->tapeWindow.data()
+                        : command == Command::SimulateKeyboard ? f.window->simulationWindow.data()
+                                                              : f.window->debuggerWindow.data();
+        QVERIFY(tool);
+        check(*tool);
+        tool->close();
+    }
+
 private slots:
+    void noTextIsClipped_data() {
+        QTest::addColumn<Command>("command");
+        QTest::addColumn<int>("language");
+        for (const Command command :
+             {Command::Settings, Command::About, Command::Tape, Command::SimulateKeyboard, Command::Debugger}) {
+            for (const int language : {0, 1}) {
+                const char* name = commandInfo(command).objectName;
+                QTest::addRow("%s, %s", name, language ? "English" : "French") << command << language;
+            }
+        }
+    }
+    void noTextIsClipped() {
+        QFETCH(Command, command);
+        QFETCH(int, language);
+        MachineWindowFixture f(language);
+        f.open();
+        withWindowOf(f, command, [](QWidget& w) { checkNothingClipped(w); });
+    }
+
     void dialogsHaveOnlyACloseButton_data() {
         QTest::addColumn<Command>("command");
         QTest::addColumn<int>("language");
