@@ -46,6 +46,19 @@ std::string utf8Path(const fs::path& path) {
     }
 }
 
+std::string absolutePath(const std::string& utf8) {
+    // Made absolute before the long form: the library takes "\\?\" paths
+    // for relative ones.
+    try {
+        std::error_code ec;
+        const fs::path full = fs::absolute(fs::path(std::u8string(utf8.begin(), utf8.end())), ec);
+        const std::string text = ec ? std::string() : utf8Path(full);
+        return text.empty() ? utf8 : text;
+    } catch (const std::exception&) {
+        return utf8;
+    }
+}
+
 TapePathParts splitTapePath(const std::string& path, const std::string& startDirectory) {
     std::size_t cut = path.rfind(kPathSeparator);
     if (cut == std::string::npos) return {startDirectory, {}};

@@ -15,6 +15,9 @@ inline constexpr char kPathSeparator = static_cast<char>(std::filesystem::path::
 std::filesystem::path hostPath(const std::string& utf8);
 std::string utf8Path(const std::filesystem::path& path);
 
+// The absolute form of a path, as UTF-8 text; the path itself when it has none.
+std::string absolutePath(const std::string& utf8);
+
 // A tape path cut at its last separator: folder (with the separator) and name.
 struct TapePathParts {
     std::string directory;

@@ -180,9 +180,7 @@ ScreenshotResult Emulator::quickScreenshot() const {
 
 TapeResult Emulator::loadTape(const std::string& path) {
     // The tape keeps its folder and name apart, so a bare name needs its folder.
-    std::error_code ec;
-    const std::filesystem::path absolute = std::filesystem::absolute(hostPath(path), ec);
-    const std::string full = ec || absolute.empty() ? path : utf8Path(absolute);
+    const std::string full = absolutePath(path);
     return loadTape([&full](const std::string&) { return std::optional<std::string>(full); });
 }
 

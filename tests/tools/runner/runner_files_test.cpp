@@ -187,6 +187,22 @@ TEST(RunnerFiles, OneFileNamedForTwoOutputsIsRefused) {
 // Writes 'K' to the tape, then parks.
 const std::string kTapeWriter = {'\x86', '\x4B', '\xB7', '\x80', '\x09', '\x20', '\xFE'};
 
+// A folder deeper than the 260 characters some hosts once allowed.
+TEST(RunnerFiles, AFolderPastOldPathLimitsIsUsable) {
+    ScratchDir dir;
+    std::string deep;
+    for (int i = 0; i < 5; ++i) deep += std::string(60, static_cast<char>('a' + i)) + "/";
+    fs::create_directories(dir.path / deep);
+    ASSERT_GT((dir.path / deep).string().size(), 300u);
+    dir.write("writer.bin", kTapeWriter);
+    auto r = runTool({"--basic", "none", "--tape", deep + "t.k7", "--tape-writable", "--load", "writer.bin@0100",
+                      "--set", "PC=0100", "--steps", "2", "--transcript", deep + "out.txt"},
+                     dir);
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(slurp(dir.path / deep / "t.k7"), "K");
+    EXPECT_TRUE(fs::exists(dir.path / deep / "out.txt"));
+}
+
 TEST(RunnerFiles, AWrittenBackTapeStaysTheSameFile) {
     ScratchDir dir;
     dir.write("writer.bin", kTapeWriter);
