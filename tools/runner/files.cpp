@@ -2,7 +2,6 @@
 
 #include <cerrno>
 
-#include "devices/file_paths.h"
 #include "tools/runner/platform.h"
 
 namespace zan::runner {
@@ -105,10 +104,6 @@ std::string examineTape(const std::string& path, bool writable) {
             return "cannot write it back (--tape-writable): " + platform::errorText(error);
     }
     return {};
-}
-
-void openReplaced(std::ofstream& out, const std::string& path) {
-    out.open(hostPath(path), std::ios::binary | std::ios::trunc);
 }
 
 std::string fileIdentity(const std::string& path) {

@@ -2,7 +2,6 @@
 // The files named on the command line: examined and read without throwing,
 // each refusal giving the reason of the call that failed.
 #include <cstddef>
-#include <fstream>
 #include <optional>
 #include <string>
 
@@ -20,9 +19,6 @@ std::string examineOutput(const std::string& path, bool allowDevices);
 // The same for a tape: it is read, and created blank when missing; written
 // back when writable. Returns why not, or "".
 std::string examineTape(const std::string& path, bool writable);
-
-// Opens a file to be written from its start, emptying it (the path is UTF-8).
-void openReplaced(std::ofstream& out, const std::string& path);
 
 // Names the same file for two paths that reach it (the device and inode of
 // an existing file; the real folder and the name of a file to be created).
