@@ -36,6 +36,12 @@ public:
     virtual void showBreakSettings(const std::string& address, BreakType type) = 0;
     virtual void showMemoryPanel(const MemoryPanelView& view) = 0;
 
+    // Why a run stopped ("Breakpoint 2: X key_wait"), or an empty text when
+    // a new command starts.
+    virtual void showStopReason(const std::string& text) = 0;
+    // The last instructions traced, shown on a stop while tracing.
+    virtual void showTrace(const std::vector<std::string>& lines) = 0;
+
     virtual void startRunTimer() = 0;  // restarts it when it runs
     virtual void stopRunTimer() = 0;
     virtual void presentFrame() = 0;

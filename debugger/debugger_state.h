@@ -1,6 +1,10 @@
 #pragma once
 #include <cstdint>
 
+#include "debugger/breakpoints.h"
+#include "debugger/symbol_table.h"
+#include "debugger/trace_ring.h"
+
 namespace zan {
 
 // What the Exec button does; the values are those of the three radio buttons
@@ -23,6 +27,10 @@ struct DebuggerState {
     std::int32_t breakAddress = kDefaultBreakAddress;  // as parsed; shown by its low 16 bits
     std::int32_t stepOverAddress = kNoStepOver;        // after a call at the top of the listing
     std::int32_t dumpAddress = kDefaultDumpAddress;    // start of the memory panel, 0000..FFFF
+    std::uint8_t breakChecks = 0;                      // BreakOn bits of the last Exec's checks
+    BreakpointList breakpoints;                        // besides the break address
+    SymbolTable symbols;                               // the firmware's, then those of loaded binaries
+    TraceRing trace;
 };
 
 }  // namespace zan

@@ -5,6 +5,7 @@
 
 #include "core/bus.h"
 #include "core/opcodes.h"
+#include "debugger/symbol_table.h"
 
 namespace zan {
 
@@ -17,7 +18,8 @@ void padTo(char* line, std::size_t& length, std::size_t width) {
 
 }  // namespace
 
-std::int32_t disassembleInstruction(BusAccess bus, char* line, std::int32_t address, MemoryRead read) {
+std::int32_t disassembleInstruction(BusAccess bus, char* line, std::int32_t address, MemoryRead read,
+                                    const SymbolTable* symbols) {
     std::size_t length = 0;
     auto append = [&](const char* text) {
         const std::size_t n = std::strlen(text);
@@ -38,25 +40,30 @@ std::int32_t disassembleInstruction(BusAccess bus, char* line, std::int32_t addr
     append(field);
     const OpcodeInfo& info = kOpcodes[readByte(0)];
 
-    char operand[16] = "";
+    char operand[48] = "";
+    // An address operand: its label when it has one (long labels are cut).
+    auto target = [&](const char* prefix, unsigned value, const char* hexFormat) {
+        const std::string* label = symbols ? symbols->labelAt(static_cast<std::uint16_t>(value)) : nullptr;
+        if (label) std::snprintf(operand, sizeof operand, "%s%.32s", prefix, label->c_str());
+        else std::snprintf(operand, sizeof operand, hexFormat, value);
+    };
     switch (info.mode) {
         case AddressMode::Inherent:
         case AddressMode::Undefined: break;
         case AddressMode::Relative: {
             const auto offset = static_cast<std::int8_t>(readByte(1));
-            std::snprintf(operand, sizeof operand, "$%04x",
-                          static_cast<unsigned>(address + 2 + offset) & 0xFFFF);
+            target("", static_cast<unsigned>(address + 2 + offset) & 0xFFFF, "$%04x");
             break;
         }
         case AddressMode::Immediate8: std::snprintf(operand, sizeof operand, "#$%02x", readByte(1)); break;
-        case AddressMode::Direct: std::snprintf(operand, sizeof operand, "/$%02x", readByte(1)); break;
+        case AddressMode::Direct: target("/", readByte(1), "/$%02x"); break;
         case AddressMode::Indexed: std::snprintf(operand, sizeof operand, "$%02x,X", readByte(1)); break;
         case AddressMode::Immediate16:
         case AddressMode::Extended: {
             const unsigned hi = readByte(1);
             const unsigned value = hi * 256 + readByte(2);
-            std::snprintf(operand, sizeof operand,
-                          info.mode == AddressMode::Extended ? "$%04x" : "#$%04x", value);
+            if (info.mode == AddressMode::Extended) target("", value, "$%04x");
+            else std::snprintf(operand, sizeof operand, "#$%04x", value);
             break;
         }
     }
@@ -65,12 +72,17 @@ std::int32_t disassembleInstruction(BusAccess bus, char* line, std::int32_t addr
     padTo(line, length, 21);
     append(operand);
     padTo(line, length, kDisassemblyLineLength);
+    if (const std::string* own = symbols ? symbols->lineLabelAt(static_cast<std::uint16_t>(address & 0xFFFF)) : nullptr) {
+        std::snprintf(field, sizeof field, "  %.12s:", own->c_str());
+        append(field);
+    }
     return address + info.length;
 }
 
-std::string disassembleLine(BusAccess bus, std::int32_t address, std::int32_t* next, MemoryRead read) {
+std::string disassembleLine(BusAccess bus, std::int32_t address, std::int32_t* next, MemoryRead read,
+                            const SymbolTable* symbols) {
     char line[80];
-    const std::int32_t after = disassembleInstruction(bus, line, address, read);
+    const std::int32_t after = disassembleInstruction(bus, line, address, read, symbols);
     if (next) *next = after;
     return line;
 }

@@ -6,6 +6,8 @@
 
 namespace zan {
 
+class SymbolTable;
+
 inline constexpr int kDisassemblyLineLength = 30;
 
 // How the disassembler reads memory: through the bus, exactly as the
@@ -16,12 +18,15 @@ enum class MemoryRead { Bus, Peek };
 // Writes the 30-character line of the instruction at address into line
 // (which holds at least 31 characters) and returns address + its length.
 // The result is not wrapped: an instruction at 0xFFFE or 0xFFFF returns
-// a value above 0xFFFF.
+// a value above 0xFFFF. With symbols, an address operand that has a label
+// shows the label ("JSR print_num"), and the label of the instruction's own
+// address follows the line ("  key_wait:"); such lines may be longer, up to
+// 79 characters.
 std::int32_t disassembleInstruction(BusAccess bus, char* line, std::int32_t address,
-                                    MemoryRead read = MemoryRead::Bus);
+                                    MemoryRead read = MemoryRead::Bus, const SymbolTable* symbols = nullptr);
 
 // The same line as a string.
 std::string disassembleLine(BusAccess bus, std::int32_t address, std::int32_t* next = nullptr,
-                            MemoryRead read = MemoryRead::Bus);
+                            MemoryRead read = MemoryRead::Bus, const SymbolTable* symbols = nullptr);
 
 }  // namespace zan

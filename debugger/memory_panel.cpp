@@ -11,7 +11,7 @@
 
 namespace zan {
 
-MemoryPanelView buildMemoryPanel(BusAccess bus, std::int32_t dumpAddress) {
+MemoryPanelView buildMemoryPanel(BusAccess bus, std::int32_t dumpAddress, const SymbolTable* symbols) {
     MemoryPanelView view;
     char text[8];
     std::snprintf(text, sizeof text, "%02x", bus.read(static_cast<std::uint32_t>(dumpAddress) & 0xFFFF));
@@ -24,7 +24,7 @@ MemoryPanelView buildMemoryPanel(BusAccess bus, std::int32_t dumpAddress) {
     const std::int32_t end = std::min(dumpAddress + kMemoryPanelSpan, std::int32_t{0xFFFF});
     for (std::int32_t a = dumpAddress; a < end;) {
         std::int32_t next = 0;
-        view.disassembly.push_back(upperCase(disassembleLine(bus, a, &next, MemoryRead::Peek)));
+        view.disassembly.push_back(upperCase(disassembleLine(bus, a, &next, MemoryRead::Peek, symbols)));
         a = next;
     }
     for (std::int32_t a = dumpAddress; a < end; a += kDumpLineBytes)

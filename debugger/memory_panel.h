@@ -8,6 +8,8 @@
 
 namespace zan {
 
+class SymbolTable;
+
 // Both lists cover 4096 bytes from the dump address, cut at FFFF.
 inline constexpr std::int32_t kMemoryPanelSpan = 4096;
 
@@ -22,7 +24,7 @@ struct MemoryPanelView {
 // The value box and the dump read through the bus, with the device effects
 // of an I/O page address (a tape byte taken for each read of port 9); the
 // disassembly is peeked and changes nothing.
-MemoryPanelView buildMemoryPanel(BusAccess bus, std::int32_t dumpAddress);
+MemoryPanelView buildMemoryPanel(BusAccess bus, std::int32_t dumpAddress, const SymbolTable* symbols = nullptr);
 
 // An address typed in the address box: its first 4 characters, as a 16-bit
 // address (a negative entry counts down from FFFF).

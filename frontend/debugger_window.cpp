@@ -188,6 +188,9 @@ void DebuggerWindow::showMemoryPanel(const MemoryPanelView& view) {
     fill(dump_, view.dump);
 }
 
+void DebuggerWindow::showStopReason(const std::string& text) { stopReason_->setText(QString::fromStdString(text)); }
+void DebuggerWindow::showTrace(const std::vector<std::string>&) {}
+
 void DebuggerWindow::startRunTimer() { runTimer_->start(); }
 void DebuggerWindow::stopRunTimer() { runTimer_->stop(); }
 void DebuggerWindow::presentFrame() { owner_.presentFrame(); }

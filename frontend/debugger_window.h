@@ -51,6 +51,8 @@ public:
     void showPcListing(const std::vector<std::string>& lines) override;
     void showBreakSettings(const std::string& address, BreakType type) override;
     void showMemoryPanel(const MemoryPanelView& view) override;
+    void showStopReason(const std::string& text) override;
+    void showTrace(const std::vector<std::string>& lines) override;
     void startRunTimer() override;
     void stopRunTimer() override;
     void presentFrame() override;
@@ -121,6 +123,8 @@ private:
     QPushButton* loadBinary_ = nullptr;
     QListWidget* dump_ = nullptr;
     QLabel* copyHint_ = nullptr;
+    // Why the last run stopped.
+    QLabel* stopReason_ = nullptr;
 };
 
 }  // namespace zan

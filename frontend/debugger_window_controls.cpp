@@ -234,6 +234,7 @@ void DebuggerWindow::buildControls() {
     memoryLayout->addWidget(dump_, 0, Qt::AlignHCenter);
 
     copyHint_ = label("copyHint", this, Qt::AlignCenter);
+    stopReason_ = label("stopReason", this, Qt::AlignLeft | Qt::AlignVCenter);
 
     for (QListWidget* l : {pcListing_, disassembly_, dump_}) l->viewport()->installEventFilter(this);
 
@@ -249,6 +250,7 @@ void DebuggerWindow::buildControls() {
     layout->addWidget(portsGroup_);
     layout->addLayout(middle);
     layout->addWidget(memoryGroup_);
+    layout->addWidget(stopReason_);
     layout->addWidget(copyHint_);
     // A window of a fixed size, as its controls need.
     layout->setSizeConstraint(QLayout::SetFixedSize);

@@ -28,6 +28,8 @@ struct FakePanel : DebuggerPanel {
     std::string breakShown;
     BreakType breakTypeShown = BreakType::Go;
     MemoryPanelView memory;
+    std::string stopReason;
+    std::vector<std::string> trace;
     bool timerRunning = false;
     int presents = 0;
     int portRefreshes = 0;
@@ -57,6 +59,8 @@ struct FakePanel : DebuggerPanel {
         breakTypeShown = type;
     }
     void showMemoryPanel(const MemoryPanelView& view) override { memory = view; }
+    void showStopReason(const std::string& text) override { stopReason = text; }
+    void showTrace(const std::vector<std::string>& lines) override { trace = lines; }
     void startRunTimer() override { timerRunning = true; }
     void stopRunTimer() override { timerRunning = false; }
     void presentFrame() override { ++presents; }
