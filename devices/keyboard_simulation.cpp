@@ -83,16 +83,10 @@ bool synchronise(KeyboardSimulation& sim, MachineState& m, std::uint16_t wait,
 
 }  // namespace
 
-std::optional<SyncAddresses> syncAddresses(int basicVariant) {
+std::optional<std::uint16_t> keyWaitAddress(int basicVariant) {
     const FirmwareAddresses* firmware = firmwareAddresses(basicVariant);
     if (!firmware) return std::nullopt;
-    return SyncAddresses{firmware->keyWait, firmware->keyContinue};
-}
-
-std::optional<std::uint16_t> keyWaitAddress(int basicVariant) {
-    const auto sync = syncAddresses(basicVariant);
-    if (!sync) return std::nullopt;
-    return sync->wait;
+    return firmware->keyWait;
 }
 
 std::uint8_t translateSimulatedByte(std::uint8_t c) {
@@ -129,7 +123,7 @@ SimulationStepResult simulationStep(KeyboardSimulation& sim, MachineState& m) {
         return SimulationStepResult::Finished;
     }
     sim.simulationState = SimulationStepRunning;
-    const auto sync = syncAddresses(m.config.basic);
+    const FirmwareAddresses* sync = firmwareAddresses(m.config.basic);
     std::uint64_t spent = 0;
     int count = 0;
     bool typed = false;
@@ -141,11 +135,11 @@ SimulationStepResult simulationStep(KeyboardSimulation& sim, MachineState& m) {
             stopSimulation(sim);
             return SimulationStepResult::Finished;
         }
-        if (sync && !synchronise(sim, m, sync->wait, spent)) break;  // c is kept
+        if (sync && !synchronise(sim, m, sync->keyWait, spent)) break;  // c is kept
         ++sim.readIndex;
         m.ports[kPortKeyCode] = translateSimulatedByte(c);
         m.ports[kPortKeyStatus] = kKeyWaiting;
-        if (sync) m.PC = sync->proceed;
+        if (sync) m.PC = sync->keyContinue;
         sim.waitingCycles = 0;
         typed = true;
         if (c == kCarriageReturn) break;

@@ -36,18 +36,10 @@ inline constexpr int kSimulationStepsPerTick = 10;
 // firmware, a program that never reads the keyboard) with Quit.
 inline constexpr std::uint64_t kSyncCycleLimit = 200000;
 
-// Addresses of the firmware's key input for one BASIC setting.
-struct SyncAddresses {
-    std::uint16_t wait;      // inside the loop that tests bit 7 of port 7
-    std::uint16_t proceed;   // the instruction that loads the key from port 6
-};
-
-// None for a BASIC setting other than 0 (8K) and 1 (14K): then keys are
-// placed without waiting and PC is left alone.
-std::optional<SyncAddresses> syncAddresses(int basicVariant);
-
 // Where PC stands while the firmware waits for a key: the wait address of the
-// key loop. None when the setting has no known firmware.
+// key loop (FirmwareAddresses::keyWait). None when the setting has no known
+// firmware; the simulation then places keys without waiting and leaves PC
+// alone.
 std::optional<std::uint16_t> keyWaitAddress(int basicVariant);
 
 // The engine's record. One instance, owned by the application.

@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "core/firmware_addresses.h"
 #include "core/machine.h"
 #include "devices/keyboard_simulation.h"
 
@@ -18,24 +19,24 @@ public:
     // slowStart: count X down from 0xFFFF (DEX; BNE: some 400,000 cycles)
     // before entering the key loop, as a BASIC program busy for a while.
     // neverReady: spin on BRA * from reset.
-    KeyLoopRom(SyncAddresses at, bool slowStart = false, bool neverReady = false)
+    KeyLoopRom(const FirmwareAddresses& at, bool slowStart = false, bool neverReady = false)
         : image_(kRomImageSize, 0) {
         // Key loop: LDAA $8007; BPL loop; JMP proceed (the key is there).
-        put(at.wait, {0xB6, 0x80, 0x07, 0x2A, 0xFB});
-        put(at.wait + 5, {0x7E, hi(at.proceed), lo(at.proceed)});
+        put(at.keyWait, {0xB6, 0x80, 0x07, 0x2A, 0xFB});
+        put(at.keyWait + 5, {0x7E, hi(at.keyContinue), lo(at.keyContinue)});
         // Proceed: LDAA $8006; BRA to a JMP handler just after the key loop
         // (the 14K proceed address is only five bytes below its wait address).
         const std::uint16_t handler = 0xFE00;
-        const int trampoline = at.wait + 8;
+        const int trampoline = at.keyWait + 8;
         put(trampoline, {0x7E, hi(handler), lo(handler)});
-        put(at.proceed, {0xB6, 0x80, 0x06, 0x20, lo(trampoline - (at.proceed + 5))});
+        put(at.keyContinue, {0xB6, 0x80, 0x06, 0x20, lo(trampoline - (at.keyContinue + 5))});
         // Handler: STAA 0,X; INX; STAA $8004; LDAA #$3C; STAA $8005; JMP wait.
         put(handler, {0xA7, 0x00, 0x08, 0xB7, 0x80, 0x04, 0x86, 0x3C, 0xB7, 0x80, 0x05,
-                      0x7E, hi(at.wait), lo(at.wait)});
+                      0x7E, hi(at.keyWait), lo(at.keyWait)});
         // Start: [LDX #$FFFF; DEX; BNE -3;] LDX #buffer; CLR $8007; JMP wait.
         put(0xFF00, {0xCE, 0xFF, 0xFF, 0x09, 0x26, 0xFD});
-        put(0xFF06, {0xCE, hi(kKeyBuffer), lo(kKeyBuffer), 0x7F, 0x80, 0x07, 0x7E, hi(at.wait),
-                     lo(at.wait)});
+        put(0xFF06, {0xCE, hi(kKeyBuffer), lo(kKeyBuffer), 0x7F, 0x80, 0x07, 0x7E, hi(at.keyWait),
+                     lo(at.keyWait)});
         put(0xFF20, {0x20, 0xFE});
         const std::uint16_t start = neverReady ? 0xFF20 : slowStart ? 0xFF00 : 0xFF06;
         put(0xFFFE, {hi(start), lo(start)});

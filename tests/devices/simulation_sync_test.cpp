@@ -24,17 +24,17 @@ void typeToTheEnd(KeyboardSimulation& sim, MachineState& m) {
     runSlice(m, 1000);
 }
 
-TEST(SyncAddresses, PerBasicVariant) {
-    ASSERT_TRUE(syncAddresses(0));
-    EXPECT_EQ(syncAddresses(0)->wait, 0xDD16);
-    EXPECT_EQ(syncAddresses(0)->proceed, 0xDD29);
-    ASSERT_TRUE(syncAddresses(1));
-    EXPECT_EQ(syncAddresses(1)->wait, 0xC9CD);
-    EXPECT_EQ(syncAddresses(1)->proceed, 0xC9C8);
+TEST(KeyLoopAddresses, PerBasicVariant) {
+    ASSERT_TRUE(firmwareAddresses(0));
+    EXPECT_EQ(firmwareAddresses(0)->keyWait, 0xDD16);
+    EXPECT_EQ(firmwareAddresses(0)->keyContinue, 0xDD29);
+    ASSERT_TRUE(firmwareAddresses(1));
+    EXPECT_EQ(firmwareAddresses(1)->keyWait, 0xC9CD);
+    EXPECT_EQ(firmwareAddresses(1)->keyContinue, 0xC9C8);
     EXPECT_EQ(keyWaitAddress(0), 0xDD16);
     EXPECT_EQ(keyWaitAddress(1), 0xC9CD);
     for (int other : {2, -1, 255}) {
-        EXPECT_FALSE(syncAddresses(other));
+        EXPECT_FALSE(firmwareAddresses(other));
         EXPECT_FALSE(keyWaitAddress(other));
     }
 }
@@ -42,7 +42,7 @@ TEST(SyncAddresses, PerBasicVariant) {
 class SimulationSync : public ::testing::TestWithParam<int> {
 protected:
     int basic() const { return GetParam(); }
-    SyncAddresses at() const { return *syncAddresses(basic()); }
+    const FirmwareAddresses& at() const { return *firmwareAddresses(basic()); }
     KeyboardSimulation sim;
 };
 
@@ -66,7 +66,7 @@ TEST_P(SimulationSync, KeyIsPlacedAtTheReadInstruction) {
     sim.charactersPerStep = kCharactersPerKey;
     startSimulationWithText(sim, "AB");
     ASSERT_EQ(simulationStep(sim, *m), SimulationStepResult::Typed);
-    EXPECT_EQ(m->PC, at().proceed);
+    EXPECT_EQ(m->PC, at().keyContinue);
     EXPECT_EQ(m->ports[kPortKeyCode], 'A');
     EXPECT_EQ(m->ports[kPortKeyStatus], 0x80);
     // The next step first lets the firmware take A and come back to its loop.

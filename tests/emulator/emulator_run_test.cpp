@@ -188,7 +188,7 @@ TEST(EmulatorStep, AnIllegalOpcodeWithTheStopSettingPausesAndSaysWhichAndWhere) 
 // The stand-in key loop of the 14K addresses, started.
 struct KeyLoop {
     TempDir tmp;
-    KeyLoopRom rom{SyncAddresses{kBasic14kAddresses.keyWait, kBasic14kAddresses.keyContinue}};
+    KeyLoopRom rom{kBasic14kAddresses};
     Emulator emu{tmp.dir(), FirmwareImages{rom.data(), rom.data()}};
     KeyLoop() {
         emu.hardReset();

@@ -26,7 +26,7 @@ struct Host : MachineHost {
 // An emulator on the stand-in key-loop firmware (14K addresses), started.
 struct Started {
     TempDir tmp;
-    KeyLoopRom rom{SyncAddresses{kBasic14kAddresses.keyWait, kBasic14kAddresses.keyContinue}};
+    KeyLoopRom rom{kBasic14kAddresses};
     Emulator emu{tmp.dir(), FirmwareImages{rom.data(), rom.data()}};
     Host host;
     Started() {

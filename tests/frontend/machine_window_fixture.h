@@ -34,7 +34,7 @@ int windowsOfKind(const QWidget& main) {
 struct MachineWindowFixture {
     QTemporaryDir folder;
     std::string start;
-    KeyLoopRom rom{SyncAddresses{kBasic14kAddresses.keyWait, kBasic14kAddresses.keyContinue}};
+    KeyLoopRom rom{kBasic14kAddresses};
     std::unique_ptr<Emulator> emulator;
     std::vector<BoxRequest> boxes;
     BoxAnswer answer = BoxAnswer::Ok;

@@ -27,7 +27,7 @@ std::string romFile(const KeyLoopRom& rom) {
     return std::string(reinterpret_cast<const char*>(rom.data()), kRomImageSize);
 }
 
-const SyncAddresses k14kSync{0xC9CD, 0xC9C8};
+const FirmwareAddresses& k14kSync = kBasic14kAddresses;
 
 TEST(RunnerDevices, HelloOnTheScreenInTheShotAndTheTranscript) {
     ScratchDir dir;
