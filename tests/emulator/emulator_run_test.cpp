@@ -258,6 +258,22 @@ TEST(EmulatorKeys, AKeyWipedByOutputBeforeItWasReadIsHandedOverAgain) {
     EXPECT_EQ(emu.peek(0x0200), z);
 }
 
+TEST(EmulatorKeys, AnEchoedKeyIsPresentedAtTheEndOfItsSlice) {
+    KeyLoop k;
+    Host host;
+    k.emu.setHost(&host);
+    k.emu.settings().clockRateKHz = 100;  // 1300 cycles a slice: no periodic present in these
+    k.emu.tick();
+    k.emu.slice();  // the key loop, nothing drawn
+    host.frames = 0;
+    k.emu.pressKey(kHostKeyLetterA, kModifierNone);
+    k.emu.slice();
+    EXPECT_EQ(k.received().size(), 1u);
+    EXPECT_EQ(host.frames, 1) << "the echo drew a character: the frame is ready within the slice";
+    k.emu.slice();
+    EXPECT_EQ(host.frames, 1) << "nothing changed: nothing to present";
+}
+
 TEST(EmulatorKeys, AColdStartForgetsTheKeysTypedAhead) {
     KeyLoop k;
     for (int i = 0; i < 5; ++i) k.emu.pressKey(kHostKeyLetterA, kModifierNone);
