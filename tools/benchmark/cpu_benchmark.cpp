@@ -123,6 +123,27 @@ void runTicks(benchmark::State& state, zan::Emulator& emu) {
 void BM_TickAt9999kHz(benchmark::State& state) { runTicks(state, *benchEmulator()); }
 BENCHMARK(BM_TickAt9999kHz)->Unit(benchmark::kMillisecond);
 
+// The emulator's run of one tick's budget, with no breakpoint set and with
+// one set (its watch at an address the program never reaches): the run
+// without any watch is the loop of the machine's own run.
+void runWatched(benchmark::State& state, bool oneWatch) {
+    auto emu = benchEmulator();
+    if (oneWatch) emu->addWatch(0x7000);
+    const std::int32_t budget = 9999 * zan::kTickMilliseconds;
+    const std::uint64_t start = emu->totalCycles();
+    for (auto _ : state) {
+        if (emu->run(budget).reason != zan::StopReason::BudgetUsed) state.SkipWithError("the run stopped early");
+        benchmark::DoNotOptimize(emu->machine().A);
+    }
+    reportRate(state, emu->totalCycles() - start);
+}
+
+void BM_RunNoBreakpointAt9999kHz(benchmark::State& state) { runWatched(state, false); }
+BENCHMARK(BM_RunNoBreakpointAt9999kHz)->Unit(benchmark::kMillisecond);
+
+void BM_RunOneBreakpointAt9999kHz(benchmark::State& state) { runWatched(state, true); }
+BENCHMARK(BM_RunOneBreakpointAt9999kHz)->Unit(benchmark::kMillisecond);
+
 // A BASIC program that never ends: arithmetic, a comparison, a string and a
 // subroutine, so the interpreter runs from ROM on its program in RAM.
 constexpr const char* kBasicLoop =

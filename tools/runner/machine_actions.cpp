@@ -5,6 +5,8 @@
 
 #include "debugger/disassembler.h"
 #include "debugger/dump_line.h"
+#include "debugger/firmware_symbols.h"
+#include "debugger/symbol_table.h"
 #include "tools/runner/files.h"
 #include "tools/runner/options.h"
 #include "tools/runner/parse.h"
@@ -179,8 +181,11 @@ Checked checkDisasm(std::string_view value, Plan&) {
     return Checked::action([from = *address, n = *n](Runner& r) {
         std::int32_t at = static_cast<std::int32_t>(from);
         char line[80];
+        // The labels of the firmware in use; its code starts at C000.
+        SymbolTable symbols;
+        symbols.read(firmwareSymbolText(r.emu.machine().config.basic), 0xC000);
         for (std::uint64_t i = 0; i < n; ++i) {
-            at = disassembleInstruction(r.emu.bus(), line, at & 0xFFFF);
+            at = disassembleInstruction(r.emu.bus(), line, at & 0xFFFF, MemoryRead::Bus, &symbols);
             if (!r.print(std::string(line) + "\n")) return false;
         }
         return true;

@@ -1,6 +1,9 @@
 // The headless runner's machine actions, seen from the command line.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
+#include "firmware/symbols.h"
 #include "run_tool.h"
 
 namespace zan::test {
@@ -54,6 +57,16 @@ TEST(RunnerMachine, StepsRegsDumpAndDisassembly) {
               "0100 8605      LDAA  #$05     \n"
               "0102 c607      LDAB  #$07     \n"
               "0104 1b        ABA            \n");
+}
+
+TEST(RunnerMachine, DisassemblyShowsTheFirmwareLabels) {
+    ScratchDir dir;
+    char at[16];
+    std::snprintf(at, sizeof at, "%04x:1", firmware::kKeyWait14k);
+    auto r = runTool({"--basic", "14k", "--disasm", at}, dir);
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out.substr(0, 4), std::string(at, 4));
+    EXPECT_NE(r.out.find("  key_wait:\n"), std::string::npos) << r.out;
 }
 
 TEST(RunnerMachine, CyclesRunsWholeSlicesAtTheClock) {
