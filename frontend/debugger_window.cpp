@@ -20,6 +20,7 @@
 #include "data/messages.h"
 #include "debugger/list_copy.h"
 #include "emulator/emulator.h"
+#include "frontend/debugger_window_texts.h"
 #include "frontend/main_window.h"
 #include "frontend/window_flags.h"
 
@@ -79,6 +80,11 @@ DebuggerWindow::DebuggerWindow(MainWindow& owner)
     connect(runTimer_, &QTimer::timeout, this, [this] { debugger_.runTick(); });
     connectCommands();
     debugger_.open();
+    // The checks of the break address, as the breakpoint file keeps them.
+    execCheck_->setChecked(state_.breakChecks & kBreakExecute);
+    readCheck_->setChecked(state_.breakChecks & kBreakRead);
+    writeCheck_->setChecked(state_.breakChecks & kBreakWrite);
+    keepAddressesInSettings();
     pc_->setFocus();
 }
 
@@ -107,6 +113,16 @@ void DebuggerWindow::setTexts() {
     modify_->setText(text(kMsgModify));
     loadBinary_->setText(text(kMsgLoadBinaryFile));
     copyHint_->setText(text(kMsgListCopyHint));
+    stepOut_->setText(toolText(DebuggerToolText::StepOut));
+    runToCursor_->setText(toolText(DebuggerToolText::RunToCursor));
+    traceCheck_->setText(toolText(DebuggerToolText::Trace));
+    saveTrace_->setText(toolText(DebuggerToolText::SaveTrace));
+    breakpointsButton_->setText(toolText(DebuggerToolText::Breakpoints));
+    watchButton_->setText(toolText(DebuggerToolText::MemoryWatch));
+}
+
+QString DebuggerWindow::toolText(DebuggerToolText text) const {
+    return debuggerToolText(owner_.emulator().settings().language, text);
 }
 
 void DebuggerWindow::connectCommands() {
@@ -126,6 +142,41 @@ void DebuggerWindow::connectCommands() {
         keepAddressesInSettings();
     });
     connect(loadBinary_, &QPushButton::clicked, this, [this] { loadBinary(); });
+    connect(stepOut_, &QPushButton::clicked, this, [this] { debugger_.stepOut(); });
+    connect(runToCursor_, &QPushButton::clicked, this, [this] { debugger_.runToLine(pcListing_->currentRow()); });
+    connect(traceCheck_, &QCheckBox::toggled, this, [this](bool on) {
+        debugger_.setTracing(on);
+        traceList_->clear();
+        traceList_->setVisible(on);
+    });
+    connect(saveTrace_, &QPushButton::clicked, this, [this] { saveTrace(); });
+    connect(breakpointsButton_, &QPushButton::clicked, this, [this] { openBreakpoints(); });
+    connect(watchButton_, &QPushButton::clicked, this, [this] { openMemoryWatch(); });
+}
+
+void DebuggerWindow::saveTrace() {
+    const QString path = QString::fromStdString(owner_.emulator().startDirectory()) + QLatin1String(kTraceFileName);
+    const bool saved = debugger_.saveTrace(std::filesystem::path(QFile::encodeName(path).toStdString()));
+    stopReason_->setText(toolText(saved ? DebuggerToolText::TraceSaved : DebuggerToolText::TraceNotSaved).arg(path));
+}
+
+void DebuggerWindow::openBreakpoints() {
+    if (!breakpointsWindow_) {
+        breakpointsWindow_ = new BreakpointsWindow(this, debugger_, owner_.emulator().settings().language);
+        breakpointsWindow_->setAttribute(Qt::WA_DeleteOnClose);
+    }
+    breakpointsWindow_->show();
+    breakpointsWindow_->raise();
+}
+
+void DebuggerWindow::openMemoryWatch() {
+    if (!memoryWatchWindow_) {
+        memoryWatchWindow_ =
+            new MemoryWatchWindow(this, owner_.emulator(), debugger_, owner_.emulator().settings().language);
+        memoryWatchWindow_->setAttribute(Qt::WA_DeleteOnClose);
+    }
+    memoryWatchWindow_->show();
+    memoryWatchWindow_->raise();
 }
 
 // The settings record is the addresses' home between openings; it is written
@@ -189,7 +240,10 @@ void DebuggerWindow::showMemoryPanel(const MemoryPanelView& view) {
 }
 
 void DebuggerWindow::showStopReason(const std::string& text) { stopReason_->setText(QString::fromStdString(text)); }
-void DebuggerWindow::showTrace(const std::vector<std::string>&) {}
+void DebuggerWindow::showTrace(const std::vector<std::string>& lines) {
+    fill(traceList_, lines);
+    if (traceList_->count() > 0) traceList_->setCurrentRow(traceList_->count() - 1);
+}
 
 void DebuggerWindow::startRunTimer() { runTimer_->start(); }
 void DebuggerWindow::stopRunTimer() { runTimer_->stop(); }

@@ -5,6 +5,7 @@
 // patches and loads memory. While it is open the machine's own run stays
 // paused and the main window refuses every pause change.
 #include <QDialog>
+#include <QPointer>
 #include <QString>
 #include <array>
 #include <vector>
@@ -12,6 +13,8 @@
 #include "debugger/debugger.h"
 #include "debugger/debugger_panel.h"
 #include "debugger/debugger_state.h"
+#include "frontend/debugger_window_texts.h"
+#include "frontend/debugger_window_tools.h"
 
 class QButtonGroup;
 class QCheckBox;
@@ -38,6 +41,9 @@ public:
     // The text of a list's line as the debugger built it (TABs kept). Every
     // control has an object name (pc, exec, dumpList...) for the tests.
     static QString lineText(const QListWidget* list, int row);
+
+    // The file the trace is saved to, in the start folder.
+    static constexpr const char* kTraceFileName = "zanthorel-trace.txt";
 
     // --- DebuggerPanel ------------------------------------------------------
     RegisterTexts typedRegisters() const override;
@@ -73,6 +79,10 @@ private:
     void copySelection(QListWidget* list);
     void loadBinary();
     void keepAddressesInSettings();
+    void saveTrace();
+    void openBreakpoints();
+    void openMemoryWatch();
+    QString toolText(DebuggerToolText text) const;
 
     MainWindow& owner_;
     // Its two addresses come from the settings at every opening and go back
@@ -123,8 +133,17 @@ private:
     QPushButton* loadBinary_ = nullptr;
     QListWidget* dump_ = nullptr;
     QLabel* copyHint_ = nullptr;
-    // Why the last run stopped.
+    // Tools, and why the last run stopped.
+    QPushButton* stepOut_ = nullptr;
+    QPushButton* runToCursor_ = nullptr;
+    QCheckBox* traceCheck_ = nullptr;
+    QPushButton* saveTrace_ = nullptr;
+    QPushButton* breakpointsButton_ = nullptr;
+    QPushButton* watchButton_ = nullptr;
     QLabel* stopReason_ = nullptr;
+    QListWidget* traceList_ = nullptr;
+    QPointer<BreakpointsWindow> breakpointsWindow_;
+    QPointer<MemoryWatchWindow> memoryWatchWindow_;
 };
 
 }  // namespace zan

@@ -142,7 +142,8 @@ void DebuggerWindow::buildControls() {
     auto* portsLayout = new QVBoxLayout(portsGroup_);
     portsLayout->addWidget(ports_, 0, Qt::AlignHCenter);
 
-    constexpr int kInstructionColumns = 30;
+    // An instruction line, with room for the labels of its operand and its address.
+    constexpr int kInstructionColumns = 44;
     pcListingGroup_ = group("pcListingGroup", this);
     pcListing_ = list("pcListing", kInstructionColumns, 10, true, pcListingGroup_);
     auto* pcLayout = new QVBoxLayout(pcListingGroup_);
@@ -158,7 +159,8 @@ void DebuggerWindow::buildControls() {
     writeCheck_ = new QCheckBox(QStringLiteral("Write"), executionGroup_);
     writeCheck_->setObjectName(name("writeCheck"));
     breakAddressLabel_ = label("breakAddressLabel", executionGroup_);
-    breakAddress_ = hexBox("breakAddress", 4, executionGroup_);
+    // Wide enough for a label.
+    breakAddress_ = hexBox("breakAddress", 10, executionGroup_);
     breakAddressLabel_->setBuddy(breakAddress_);
     breakTypes_ = new QButtonGroup(this);
     auto radio = [this](const char* objectName, BreakType type) {
@@ -207,7 +209,7 @@ void DebuggerWindow::buildControls() {
     memoryGroup_ = group("memoryGroup", this);
     disassembly_ = list("disassembly", kInstructionColumns, 8, true, memoryGroup_);
     dumpAddressLabel_ = label("dumpAddressLabel", memoryGroup_);
-    dumpAddress_ = hexBox("dumpAddress", 4, memoryGroup_);
+    dumpAddress_ = hexBox("dumpAddress", 10, memoryGroup_);
     dumpAddressLabel_->setBuddy(dumpAddress_);
     valueLabel_ = label("valueLabel", memoryGroup_);
     value_ = hexBox("value", 2, memoryGroup_);
@@ -234,7 +236,24 @@ void DebuggerWindow::buildControls() {
     memoryLayout->addWidget(dump_, 0, Qt::AlignHCenter);
 
     copyHint_ = label("copyHint", this, Qt::AlignCenter);
+
+    // --- Tools: step out, run to cursor, the trace, the two tool windows ------
+    stepOut_ = button("stepOut", this);
+    runToCursor_ = button("runToCursor", this);
+    traceCheck_ = new QCheckBox(this);
+    traceCheck_->setObjectName(name("traceCheck"));
+    saveTrace_ = button("saveTrace", this);
+    breakpointsButton_ = button("breakpoints", this);
+    watchButton_ = button("memoryWatch", this);
+    auto* tools = new QHBoxLayout;
+    for (QWidget* w : std::initializer_list<QWidget*>{stepOut_, runToCursor_, traceCheck_, saveTrace_,
+                                                       breakpointsButton_, watchButton_})
+        tools->addWidget(w);
+    tools->addStretch();
     stopReason_ = label("stopReason", this, Qt::AlignLeft | Qt::AlignVCenter);
+    // The last instructions, shown while tracing.
+    traceList_ = list("traceList", kInstructionColumns + 40, 6, true, this);
+    traceList_->setVisible(false);
 
     for (QListWidget* l : {pcListing_, disassembly_, dump_}) l->viewport()->installEventFilter(this);
 
@@ -250,7 +269,9 @@ void DebuggerWindow::buildControls() {
     layout->addWidget(portsGroup_);
     layout->addLayout(middle);
     layout->addWidget(memoryGroup_);
+    layout->addLayout(tools);
     layout->addWidget(stopReason_);
+    layout->addWidget(traceList_);
     layout->addWidget(copyHint_);
     // A window of a fixed size, as its controls need.
     layout->setSizeConstraint(QLayout::SetFixedSize);
