@@ -1,4 +1,5 @@
 #include "frontend/debugger_window.h"
+#include "frontend/file_names.h"
 
 #include <QAbstractButton>
 #include <QButtonGroup>
@@ -320,7 +321,7 @@ void DebuggerWindow::loadBinary() {
         debugger_.showMemoryPanel();
         return;
     }
-    if (debugger_.loadBinary(std::filesystem::path(QFile::encodeName(*path).toStdString())) ==
+    if (debugger_.loadBinary(filePathForEmulator(*path)) ==
         BinaryLoadResult::CannotRead) {
         BoxRequest failed;
         failed.caption = owner_.text(kMsgWarningCaption);

@@ -1,4 +1,5 @@
 #include "frontend/keyboard_simulation_window.h"
+#include "frontend/file_names.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -51,7 +52,7 @@ void KeyboardSimulationWindow::build() {
     setWindowTitle(text(kMsgSimulationCaption));
 
     auto* fileGroup = new QGroupBox(text(kMsgSimulationFileGroup), this);
-    path_ = new QLineEdit(QFile::decodeName(QByteArray::fromStdString(window_.emulator().simulation().simulationFilePath)),
+    path_ = new QLineEdit(fileNameFromEmulator(window_.emulator().simulation().simulationFilePath),
                           fileGroup);
     path_->setObjectName(QStringLiteral("textFilePath"));
     auto* browse = new QPushButton(text(kMsgBrowse), fileGroup);
@@ -122,11 +123,11 @@ void KeyboardSimulationWindow::browse() {
     const std::optional<QString> chosen = window_.selectFile(FileSelectionMode::TextFile, path_->text());
     if (!chosen) return;
     path_->setText(*chosen);
-    window_.emulator().setSimulationFilePath(QFile::encodeName(*chosen).toStdString());
+    window_.emulator().setSimulationFilePath(fileNameForEmulator(*chosen));
 }
 
 void KeyboardSimulationWindow::simulateWithFile() {
-    window_.emulator().typeFile(QFile::encodeName(path_->text()).toStdString(), charactersPerStep_);
+    window_.emulator().typeFile(fileNameForEmulator(path_->text()), charactersPerStep_);
 }
 
 void KeyboardSimulationWindow::simulateWithClipboard() {

@@ -6,6 +6,10 @@
 
 #include <cstdio>
 
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
 #include "emulator/emulator.h"
 #include "emulator/start_directory.h"
 #include "frontend/main_window.h"
@@ -27,6 +31,14 @@ bool enterDataFolder() {
 }  // namespace
 
 int main(int argc, char** argv) {
+#ifdef _WIN32
+    // A program without a console of its own: started from a command prompt,
+    // it answers --help and wrong options there.
+    if (AttachConsole(ATTACH_PARENT_PROCESS)) {
+        std::freopen("CONOUT$", "w", stdout);
+        std::freopen("CONOUT$", "w", stderr);
+    }
+#endif
     // The command line is read before the window system is reached, so that
     // --help and a wrong option answer on a terminal without a display.
     QStringList arguments;

@@ -1,4 +1,5 @@
 #include "frontend/main_window.h"
+#include "frontend/file_names.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -212,7 +213,7 @@ QString MainWindow::failureText(const ReplaceOutcome& outcome) const {
     QString lines;
     if (outcome.error) lines += QStringLiteral("\n") + QString::fromLocal8Bit(outcome.error.message().c_str());
     if (!outcome.backupPath.empty())
-        lines += QStringLiteral("\n") + text(kMsgOldContentKept, QFile::decodeName(outcome.backupPath.c_str()));
+        lines += QStringLiteral("\n") + text(kMsgOldContentKept, fileNameFromEmulator(outcome.backupPath));
     return lines;
 }
 

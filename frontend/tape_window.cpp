@@ -1,4 +1,5 @@
 #include "frontend/tape_window.h"
+#include "frontend/file_names.h"
 
 #include <QCheckBox>
 #include <QFile>
@@ -121,7 +122,7 @@ void TapeWindow::showCounter() { counter_->setText(QString::fromStdString(window
 
 void TapeWindow::showContents() {
     Emulator& emulator = window_.emulator();
-    fileName_->setText(QFile::decodeName(QByteArray::fromStdString(emulator.tape().tapeFileName)));
+    fileName_->setText(fileNameFromEmulator(emulator.tape().tapeFileName));
     listing_->clear();
     for (const std::string& line : emulator.tapeListingText()) listing_->addItem(QString::fromStdString(line));
     protection_->setChecked(emulator.tape().tapeWriteProtected);
@@ -146,7 +147,7 @@ void TapeWindow::loadTape() {
     tapeDone(window_.emulator().loadTape([this](const std::string& startFolder) {
         (void)startFolder;  // the file selection starts in the tape's folder itself
         const std::optional<QString> chosen = window_.selectFile(FileSelectionMode::TapeFile);
-        return chosen ? std::optional<std::string>(QFile::encodeName(*chosen).toStdString()) : std::nullopt;
+        return chosen ? std::optional<std::string>(fileNameForEmulator(*chosen)) : std::nullopt;
     }));
 }
 
