@@ -1,7 +1,9 @@
 #include "tools/runner/files.h"
 
 #include <cerrno>
+#include <filesystem>
 
+#include "devices/file_paths.h"
 #include "tools/runner/platform.h"
 
 namespace zan::runner {
@@ -41,13 +43,32 @@ std::string examineNew(const std::string& path) {
     return {};
 }
 
+// An existing file is replaced through a side file beside it (or, with
+// other names, rewritten with a backup beside it): its folder must take
+// one. A file without any write permission is never replaced, whoever
+// asks, as the write-back itself refuses it.
+std::string examineReplaced(const std::string& path) {
+    std::error_code ec;
+    const auto perms = std::filesystem::status(hostPath(path), ec).permissions();
+    constexpr auto anyWrite = std::filesystem::perms::owner_write | std::filesystem::perms::group_write |
+                              std::filesystem::perms::others_write;
+    if (!ec && (perms & anyWrite) == std::filesystem::perms::none) return "it is read-only: " + platform::errorText(EACCES);
+    if (const int error = platform::accessError(path, platform::kWrite); error != 0) return platform::errorText(error);
+    const std::string folder = folderOf(path);
+    if (const int error = platform::accessError(folder, platform::kWrite | platform::kEnter); error != 0)
+        return "cannot replace it: no new file can be made in '" + folder + "': " + platform::errorText(error);
+    return {};
+}
+
 }  // namespace
 
 std::optional<std::string> readBounded(const std::string& path, std::size_t maxBytes, std::string& why) {
     int error = 0;
     std::FILE* file = platform::openForReading(path, error);
     if (!file) {
-        why = error == EISDIR ? "it is a directory" : platform::errorText(error);
+        why = error == EISDIR   ? "it is a directory"
+              : error == ESPIPE ? "it is a named pipe or a socket, not a file"
+                                : platform::errorText(error);
         return std::nullopt;
     }
     struct Closer {
@@ -81,7 +102,7 @@ std::string examineOutput(const std::string& path, bool allowDevices) {
         case FileKind::Other:
             if (!allowDevices) return "it is not a regular file";
             break;
-        case FileKind::Regular: break;
+        case FileKind::Regular: return examineReplaced(path);
     }
     if (const int error = platform::accessError(path, platform::kWrite); error != 0)
         return platform::errorText(error);
@@ -100,8 +121,7 @@ std::string examineTape(const std::string& path, bool writable) {
     if (const int error = platform::accessError(path, platform::kRead); error != 0)
         return platform::errorText(error);
     if (writable) {
-        if (const int error = platform::accessError(path, platform::kWrite); error != 0)
-            return "cannot write it back (--tape-writable): " + platform::errorText(error);
+        if (std::string why = examineReplaced(path); !why.empty()) return "cannot write it back (--tape-writable): " + why;
     }
     return {};
 }

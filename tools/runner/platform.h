@@ -49,8 +49,9 @@ FileFacts examinePath(const std::string& path);
 inline constexpr int kRead = 1, kWrite = 2, kEnter = 4;
 int accessError(const std::string& path, int what);
 
-// A file opened to be read, not inherited by other programs; a folder is
-// refused with EISDIR. On failure nullptr and error holds the errno.
+// A file opened to be read, not inherited by other programs, without
+// waiting for a writer; a folder is refused with EISDIR, a named pipe or a
+// socket with ESPIPE. On failure nullptr and error holds the errno.
 std::FILE* openForReading(const std::string& path, int& error);
 
 // Whether a failed write to the standard output (errno error) means that

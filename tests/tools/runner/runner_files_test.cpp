@@ -112,7 +112,19 @@ TEST(RunnerFiles, AFolderWithoutPermissionIsRefusedForAUserWithout) {
     // A folder the user may enter but not write: no blank tape can be made there.
     fs::permissions(dir.path / "private", fs::perms::owner_all | fs::perms::others_exec);
     expectRefused(runTool({"--tape", "private/new.k7"}, dir, kAsNobody), "cannot create a file in 'private'");
+    // A file the user may write, in that folder: it cannot be replaced there,
+    // so it is refused before the run rather than lost at its end.
+    dir.write("private/mine.k7", "tape");
+    dir.write("private/shot.bmp", "old");
+    fs::permissions(dir.path / "private" / "mine.k7", fs::perms::all);
+    fs::permissions(dir.path / "private" / "shot.bmp", fs::perms::all);
+    for (const auto& args : {std::vector<std::string>{"--tape", "private/mine.k7", "--tape-writable"},
+                             {"--screenshot", "private/shot.bmp"}, {"--transcript", "private/shot.bmp"}}) {
+        SCOPED_TRACE(args[0]);
+        expectRefused(runTool(args, dir, kAsNobody), "no new file can be made in 'private'");
+    }
 }
+
 
 TEST(RunnerFiles, ReadsAreBoundedToWhatTheOptionCanUse) {
     ScratchDir dir;
@@ -237,12 +249,37 @@ TEST(RunnerFiles, AFailedWriteBackGivesItsOwnReason) {
     auto r = runTool({"--basic", "none", "--tape", "t.k7", "--tape-writable", "--load", "writer.bin@0100", "--set",
                       "PC=0100", "--steps", "2"},
                      dir);
-    // Root may write anything, so the refusal comes at the write-back; any
-    // other user is refused before the run.
-    EXPECT_EQ(r.status, runsAsRoot() ? 1 : 2) << r.err;
+    // Refused before the run, also for root, who could write it but whose
+    // write-back keeps a read-only file as it is.
+    EXPECT_EQ(r.status, 2) << r.err;
     EXPECT_NE(r.err.find("Permission denied"), std::string::npos) << r.err;
     EXPECT_EQ(r.err.find("Success"), std::string::npos) << r.err;
     EXPECT_EQ(slurp(dir.path / "t.k7"), "old");
+}
+
+// Files that cannot be read whole are refused at once, without waiting
+// for a writer that never comes; a read-only tape is refused for writing
+// whoever asks, and a name as long as a folder takes is written back.
+TEST(RunnerFiles, PipesReadOnlyTapesAndLongNames) {
+    ScratchDir dir;
+#ifndef _WIN32
+    ASSERT_EQ(::mkfifo((dir.path / "fifo").c_str(), 0600), 0);
+    for (const auto& args : {std::vector<std::string>{"--type", "fifo"}, {"--load", "fifo@0"}, {"--rom", "fifo"}}) {
+        SCOPED_TRACE(args[0]);
+        expectRefused(runTool(args, dir, "timeout 20 "), "named pipe");
+    }
+#endif
+    dir.write("locked.k7", "old");
+    fs::permissions(dir.path / "locked.k7", fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    expectRefused(runTool({"--tape", "locked.k7", "--tape-writable"}, dir), "it is read-only: Permission denied");
+
+    dir.write("writer.bin", kTapeWriter);
+    const std::string name = std::string(250, 'n') + ".k7";
+    auto r = runTool({"--basic", "none", "--tape", name, "--tape-writable", "--load", "writer.bin@0100", "--set",
+                      "PC=0100", "--steps", "2"},
+                     dir);
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(slurp(dir.path / name), "K") << "the blank tape took what was recorded";
 }
 
 }  // namespace
