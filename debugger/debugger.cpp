@@ -42,8 +42,10 @@ bool writeWhole(const std::filesystem::path& path, const std::string& text) {
     }
     std::error_code error;
     std::filesystem::rename(temporary, path, error);
-    if (error) std::filesystem::remove(temporary, error);
-    return !error;
+    if (!error) return true;
+    std::error_code ignored;
+    std::filesystem::remove(temporary, ignored);
+    return false;
 }
 
 }  // namespace
@@ -302,14 +304,15 @@ void Debugger::setBreakpointEnabled(std::size_t index, bool on) {
     saveBreakpoints();
 }
 
-bool Debugger::saveBreakpoints() const {
+bool Debugger::saveBreakpoints() {
     Breakpoint box;
     box.on = state_.breakChecks ? state_.breakChecks : std::uint8_t{kBreakExecute};
     box.first = box.last = static_cast<std::uint16_t>(state_.breakAddress);
     box.enabled = state_.breakChecks != 0;
     std::vector<Breakpoint> all{box};
     all.insert(all.end(), state_.breakpoints.entries().begin(), state_.breakpoints.entries().end());
-    return writeWhole(breakpointPath(), breakpointText(all));
+    breakpointsSaved_ = writeWhole(breakpointPath(), breakpointText(all));
+    return breakpointsSaved_;
 }
 
 // The first entry is the break address of the boxes; the settings file keeps

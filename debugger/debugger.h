@@ -63,8 +63,10 @@ public:
     void setBreakpointEnabled(std::size_t index, bool on);
     const BreakpointList& breakpoints() const { return state_.breakpoints; }
     // The file: the break address of the boxes first, then the list. False
-    // when it cannot be written.
-    bool saveBreakpoints() const;
+    // when it cannot be written; breakpointsSaved() tells whether the last
+    // change reached the file.
+    bool saveBreakpoints();
+    bool breakpointsSaved() const { return breakpointsSaved_; }
     void loadBreakpoints();
     std::filesystem::path breakpointPath() const;
 
@@ -99,6 +101,7 @@ private:
     DebuggerState& state_;
     DebuggerPanel& panel_;
     bool running_ = false;
+    bool breakpointsSaved_ = true;
     RunMode mode_ = RunMode::Go;
     std::int32_t boxWatch_ = 0;        // what the checks look at: the break or step-over address
     std::int32_t target_ = -1;         // RunTo: the address

@@ -16,7 +16,8 @@ inline constexpr int kDisassemblyLineLength = 30;
 enum class MemoryRead { Bus, Peek };
 
 // Writes the 30-character line of the instruction at address into line
-// (which holds at least 31 characters) and returns address + its length.
+// (which holds at least 31 characters, 80 with symbols) and returns
+// address + its length.
 // The result is not wrapped: an instruction at 0xFFFE or 0xFFFF returns
 // a value above 0xFFFF. With symbols, an address operand that has a label
 // shows the label ("JSR print_num"), and the label of the instruction's own

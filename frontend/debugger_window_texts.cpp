@@ -25,7 +25,7 @@ QString debuggerToolText(Language language, DebuggerToolText text) {
         {"Adresse ou étiquette, puis b (octet), w (mot) ou n (nombre BASIC)",
          "Address or label, then b (byte), w (word) or n (BASIC number)"},
         {"Ce n'est ni une adresse ni une étiquette connue", "Neither an address nor a known label"},
-        {"%1 étiquettes", "%1 labels"},
+        {"Impossible d'écrire les points d'arrêt dans %1", "The breakpoints cannot be written to %1"},
     }};
     const auto& entry = kTexts[static_cast<std::size_t>(text)];
     return QString::fromUtf8(language == Language::English ? entry.second : entry.first);

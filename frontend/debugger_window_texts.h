@@ -23,7 +23,7 @@ enum class DebuggerToolText {
     MemoryWatchCaption,
     MemoryWatchHint,
     NotAWatch,
-    Labels,          // "%1" = how many
+    BreakpointsNotSaved,  // "%1" = the file
 };
 
 QString debuggerToolText(Language language, DebuggerToolText text);

@@ -66,7 +66,7 @@ ToolControls buildTool(QDialog* window, Language language, DebuggerToolText capt
 }  // namespace
 
 BreakpointsWindow::BreakpointsWindow(QWidget* parent, Debugger& debugger, Language language)
-    : QDialog(parent), debugger_(debugger) {
+    : QDialog(parent), debugger_(debugger), language_(language) {
     setObjectName(name("breakpointsWindow"));
     const ToolControls c =
         buildTool(this, language, DebuggerToolText::BreakpointsCaption, DebuggerToolText::BreakpointHint, 44);
@@ -105,6 +105,13 @@ void BreakpointsWindow::addTyped() {
     entry_->clear();
     refresh();
     list_->setCurrentRow(list_->count() - 1);
+    tellIfNotSaved();
+}
+
+void BreakpointsWindow::tellIfNotSaved() {
+    if (debugger_.breakpointsSaved()) return;
+    const QString path = QString::fromStdString(debugger_.breakpointPath().string());
+    message_->setText(debuggerToolText(language_, DebuggerToolText::BreakpointsNotSaved).arg(path));
 }
 
 void BreakpointsWindow::deleteSelected() {
@@ -112,6 +119,7 @@ void BreakpointsWindow::deleteSelected() {
     if (row < 0) return;
     debugger_.removeBreakpoint(static_cast<std::size_t>(row));
     refresh();
+    tellIfNotSaved();
 }
 
 void BreakpointsWindow::itemChanged(QListWidgetItem* item) {
@@ -119,6 +127,7 @@ void BreakpointsWindow::itemChanged(QListWidgetItem* item) {
     const int row = list_->row(item);
     if (row < 0) return;
     debugger_.setBreakpointEnabled(static_cast<std::size_t>(row), item->checkState() == Qt::Checked);
+    tellIfNotSaved();
 }
 
 MemoryWatchWindow::MemoryWatchWindow(QWidget* parent, Emulator& emulator, const Debugger& debugger, Language language)

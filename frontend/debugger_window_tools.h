@@ -23,6 +23,7 @@ namespace zan {
 class BreakpointsWindow : public QDialog {
 public:
     BreakpointsWindow(QWidget* parent, Debugger& debugger, Language language);
+    // The list again, from the debugger's.
     void refresh();
     // For the tests.
     QLineEdit* entry() const { return entry_; }
@@ -35,8 +36,10 @@ private:
     void addTyped();
     void deleteSelected();
     void itemChanged(QListWidgetItem* item);
+    void tellIfNotSaved();
 
     Debugger& debugger_;
+    Language language_;
     QLineEdit* entry_ = nullptr;
     QListWidget* list_ = nullptr;
     QPushButton* add_ = nullptr;

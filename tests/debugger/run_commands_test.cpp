@@ -92,6 +92,22 @@ TEST(BreakpointRun, TheFileKeepsTheBreakAddressFirstThenTheList) {
     EXPECT_EQ(panel.breakShown, "0104");
 }
 
+TEST(BreakpointRun, AFileThatCannotBeWrittenIsSaidSoAndLeftWhole) {
+    DebuggerFixture f;
+    storingLoop(f);
+    EXPECT_TRUE(f.debugger.breakpointsSaved());
+    // A folder in the file's place: nothing can replace it.
+    std::filesystem::create_directory(f.debugger.breakpointPath());
+    EXPECT_TRUE(f.debugger.addBreakpoint("W 0300"));  // the breakpoint is set all the same
+    EXPECT_FALSE(f.debugger.breakpointsSaved());
+    EXPECT_TRUE(std::filesystem::is_directory(f.debugger.breakpointPath()));
+    EXPECT_FALSE(std::filesystem::exists(f.debugger.breakpointPath().string() + ".tmp"));
+    std::filesystem::remove(f.debugger.breakpointPath());
+    f.debugger.setBreakpointEnabled(0, false);
+    EXPECT_TRUE(f.debugger.breakpointsSaved());
+    EXPECT_EQ(readFile(f.debugger.breakpointPath()), "X 0000 off\nW 0300 off\n");
+}
+
 // main: JSR outer; NOP. outer: BSR inner; INX; RTS. inner: INX; RTS.
 void nestedCalls(DebuggerFixture& f) {
     f.t.poke(0x0100, {JSR, 0x02, 0x00, NOP});
