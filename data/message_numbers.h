@@ -177,5 +177,8 @@ inline constexpr int kMsgCopyScreenTextCommand = 175;
 inline constexpr int kMsgCreateFileQuestion = 176;  // "%s" = the file's path
 inline constexpr int kMsgCreateFileFailed = 177;
 inline constexpr int kMsgSettingsNotSaved = 178;
+inline constexpr int kMsgPaused = 179;
+inline constexpr int kMsgProgramWillBeLost = 180;
+inline constexpr int kMsgHardResetQuestion = 181;
 
 }  // namespace zan

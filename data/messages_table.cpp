@@ -224,7 +224,9 @@ constexpr std::array<MessageEntry, kMessageCount> kCatalogue{{
      "The file %s does not exist.\nDo you want to create it ?"},
     {177, "Impossible de créer le fichier", "The file cannot be created"},
     {178, "Impossible d'enregistrer les paramètres", "The settings cannot be saved"},
-    {179, "?", "?"},
+    {179, "En pause", "Paused"},
+    {180, "Le programme BASIC en mémoire sera perdu.", "The BASIC program in memory will be lost."},
+    {181, "Réinitialisation complète - Voulez-vous continuer ?", "Hard reset - Do you want to continue ?"},
 }};
 
 constexpr bool numberedInOrder() {

@@ -69,14 +69,16 @@ std::error_code readTapeFile(const std::string& name, std::vector<std::uint8_t>&
     return {};
 }
 
-// A chosen name that does not exist yet becomes a blank tape. An existing
-// file is never truncated here, even if we cannot read it.
-void createIfMissing(const std::string& name) {
+// A chosen name that does not exist yet becomes a blank tape; true when it
+// was made here. An existing file is never truncated here, even if we
+// cannot read it.
+bool createIfMissing(const std::string& name) {
     const fs::path path = hostPath(name);
     std::error_code ec;
-    if (path.empty()) return;
-    if (fs::symlink_status(path, ec).type() != fs::file_type::not_found) return;
+    if (path.empty()) return false;
+    if (fs::symlink_status(path, ec).type() != fs::file_type::not_found) return false;
     std::ofstream create(path, std::ios::binary | std::ios::app);
+    return static_cast<bool>(create);
 }
 
 // Room for a write at the position; false if memory ran out.
@@ -166,6 +168,7 @@ TapeResult unloadTape(TapeImage& tape, MachineHost& host, const TapeView& view) 
 TapeResult loadTape(TapeImage& tape, bool interactive, const std::string& startDirectory, MachineHost& host,
                     const TapeFileChooser& choose, const TapeView& view) {
     if (saveTape(tape) == TapeResult::SaveFailed) return TapeResult::SaveFailed;
+    bool created = false;
     if (interactive) {
         if (!tape.tapeFileName.empty() && unloadTape(tape, host, view) == TapeResult::SaveFailed)
             return TapeResult::SaveFailed;
@@ -174,7 +177,7 @@ TapeResult loadTape(TapeImage& tape, bool interactive, const std::string& startD
         TapePathParts parts = splitTapePath(*chosen, startDirectory);
         tape.tapeDirectory = parts.directory;
         tape.tapeFileName = parts.fileName;
-        if (!tape.tapeFileName.empty()) createIfMissing(tape.path());
+        created = !tape.tapeFileName.empty() && createIfMissing(tape.path());
     } else if (tape.tapeFileName.empty()) {
         return TapeResult::Ok;
     }
@@ -190,6 +193,8 @@ TapeResult loadTape(TapeImage& tape, bool interactive, const std::string& startD
         tape.tapePosition = 0;
         tape.tapeModified = false;
         tape.tapeLoaded = true;
+        // A tape made for recording starts writable.
+        if (created) tape.tapeWriteProtected = false;
         tape.backupFound = backupBeside(tape.path());
         if (!tape.backupFound.empty()) host.postNotification(NotificationCode::TapeBackupFound);
         contentsShown(host, view);

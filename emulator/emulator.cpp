@@ -12,12 +12,14 @@
 #include "devices/keyboard.h"
 #include "devices/screen_text.h"
 #include "devices/video_terminal.h"
+#include "emulator/basic_program.h"
 #include "emulator/screenshot.h"
 
 namespace zan {
 
 namespace {
 constexpr int kBreakVectorOffset = 8;  // the interrupt vector at 0xFFF8
+constexpr int kTapeQuietSlices = (Emulator::kTapeQuietMilliseconds + kSliceMilliseconds - 1) / kSliceMilliseconds;
 }
 
 Emulator::Emulator(std::string startDirectory, FirmwareImages firmware)
@@ -96,7 +98,10 @@ TickKind Emulator::slice() {
             lastRun_ = {};
         }
     }
-    if (tickKind_ != TickKind::Ran || tickRunEnded_) return tickKind_;
+    if (tickKind_ != TickKind::Ran || tickRunEnded_) {
+        watchTape();
+        return tickKind_;
+    }
     // The slice runs up to its share of the tick's budget, less what the
     // slices before it overshot; the last share is the whole budget, so the
     // tick ends on the very instruction a single slice of it would end on.
@@ -114,7 +119,34 @@ TickKind Emulator::slice() {
         }
     }
     presentIfChanged();
+    watchTape();
     return tickKind_;
+}
+
+void Emulator::watchTape() {
+    TapeImage& tape = devices_.tape;
+    const bool moved = tape.tapePosition != tapeSeenPosition_ || tape.tapeLength != tapeSeenLength_;
+    tapeSeenPosition_ = tape.tapePosition;
+    tapeSeenLength_ = tape.tapeLength;
+    if (moved) {
+        tapeStillSlices_ = 0;
+        if (tape.tapeModified) tapeListingDue_ = tapeWriteBackDue_ = true;
+    } else if (tapeStillSlices_ < kTapeQuietSlices) {
+        ++tapeStillSlices_;
+    }
+    // The listing follows a recording at most once a tick, and as soon as
+    // it stops.
+    if (slicesSinceListing_ < kSlicesPerTick) ++slicesSinceListing_;
+    if (tapeListingDue_ && (!moved || slicesSinceListing_ == kSlicesPerTick)) {
+        tapeListingDue_ = false;
+        slicesSinceListing_ = 0;
+        if (devices_.tapeView.counterChanged) devices_.tapeView.counterChanged();
+        if (devices_.tapeView.contentsChanged) devices_.tapeView.contentsChanged();
+    }
+    if (!tapeWriteBackDue_ || tapeStillSlices_ < kTapeQuietSlices) return;
+    tapeWriteBackDue_ = false;
+    if (!tape.tapeModified) return;  // written back meanwhile
+    if (zan::saveTape(tape) == TapeResult::SaveFailed) machine_.host->postNotification(NotificationCode::TapeWriteError);
 }
 
 TickKind Emulator::tick() {
@@ -232,6 +264,12 @@ void Emulator::setRegisters(const Registers& r) {
 }
 
 std::optional<std::uint16_t> Emulator::keyWaitAddress() const { return zan::keyWaitAddress(machine_.config.basic); }
+
+bool Emulator::holdsBasicProgram() const {
+    // The program's lines start at kProgramStart, each with its length; a
+    // zero length ends the program.
+    return machine_.ram[kProgramStart] != 0;
+}
 
 std::uint8_t Emulator::peek(std::uint16_t address) const { return peekBus(machine_, address); }
 

@@ -219,7 +219,14 @@ public:
     std::string tapeCounterText() const;
     std::string tapePositionText() const;
     // The tape window's callbacks for a moved counter and new contents.
+    // While the machine records, the slices tell it of the new contents at
+    // most once a tick, and once more when the tape stops.
     void setTapeView(TapeView view);
+    // A recording is written back once the tape has been still for this
+    // long (and at unload, another load, hard reset and shut-down). A failed
+    // write-back posts TapeWriteError and is tried again after the next
+    // recording.
+    static constexpr int kTapeQuietMilliseconds = 1000;
 
     // --- State ------------------------------------------------------------
     // The whole machine, to read.
@@ -238,6 +245,9 @@ public:
     // The address of the firmware's wait for a key (its key-input loop),
     // for the BASIC of the last hard reset; none without firmware.
     std::optional<std::uint16_t> keyWaitAddress() const;
+    // Whether the RAM holds a BASIC program (a first stored line), which a
+    // hard reset or the end of the program would lose.
+    bool holdsBasicProgram() const;
     // Every cycle the processor has executed since the emulator was built.
     std::uint64_t totalCycles() const { return machine_.totalCycles; }
 
@@ -246,6 +256,9 @@ private:
     // The stop on an illegal opcode: the pause and the notification.
     RunResult finished(const RunResult& result);
     void presentIfChanged();
+    // After each slice: shows a tape that moved and writes back a recording
+    // once the tape is still.
+    void watchTape();
 
     std::string startDirectory_;
     SettingsRecord settings_;
@@ -261,6 +274,15 @@ private:
     std::int64_t tickExecuted_ = 0;
     bool tickRunEnded_ = false;
     RunResult lastRun_;
+    // The tape as the last slice left it, the slices it has been still
+    // since, and whether the window still lacks a recording or the file
+    // still lacks a write-back.
+    std::size_t tapeSeenPosition_ = 0;
+    std::size_t tapeSeenLength_ = 0;
+    int tapeStillSlices_ = 0;
+    int slicesSinceListing_ = kSlicesPerTick;
+    bool tapeListingDue_ = false;
+    bool tapeWriteBackDue_ = false;
 };
 
 }  // namespace zan

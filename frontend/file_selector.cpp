@@ -10,7 +10,8 @@
 
 namespace zan {
 
-std::optional<QString> FileSelector::select(FileSelectionMode mode, const QString& initialName) const {
+std::optional<QString> FileSelector::select(FileSelectionMode mode, const QString& initialName, bool* created) const {
+    if (created) *created = false;
     const Language language = emulator_.settings().language;
     QString startName;
     QString startDirectory;
@@ -48,6 +49,7 @@ std::optional<QString> FileSelector::select(FileSelectionMode mode, const QStrin
         boxes_.show(failed);
         return std::nullopt;
     }
+    if (created) *created = true;
     return path;
 }
 

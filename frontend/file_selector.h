@@ -20,8 +20,10 @@ public:
 
     // The file dialog of a mode; initialName is the name shown at first in
     // the tape and text-file modes. Nothing when cancelled, or when a
-    // missing file was not to be, or could not be, created.
-    std::optional<QString> select(FileSelectionMode mode, const QString& initialName = {}) const;
+    // missing file was not to be, or could not be, created. created, when
+    // given, says whether the file was created here.
+    std::optional<QString> select(FileSelectionMode mode, const QString& initialName = {},
+                                  bool* created = nullptr) const;
     // Chooses instead of the dialog (tests).
     void setChooser(FileChooser chooser) { chooser_ = std::move(chooser); }
 

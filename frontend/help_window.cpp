@@ -3,6 +3,7 @@
 #include <QFont>
 #include <QFontDatabase>
 #include <QFontMetrics>
+#include <QEvent>
 #include <QListWidget>
 #include <QVBoxLayout>
 
@@ -44,10 +45,9 @@ QFont listFont(HelpTopic topic) {
 }  // namespace
 
 HelpWindow::HelpWindow(HelpTopic topic, MainWindow& owner)
-    : QWidget(&owner, Qt::Window), topic_(topic), list_(new QListWidget(this)) {
+    : QWidget(&owner, Qt::Window), owner_(owner), topic_(topic), list_(new QListWidget(this)) {
     setObjectName(QStringLiteral("helpWindow"));
     setAttribute(Qt::WA_DeleteOnClose);
-    setWindowTitle(owner.text(kMsgHelpCaption));
 
     list_->setObjectName(QStringLiteral("helpList"));
     list_->setFont(listFont(topic));
@@ -55,21 +55,32 @@ HelpWindow::HelpWindow(HelpTopic topic, MainWindow& owner)
     list_->setFocusPolicy(Qt::NoFocus);
     list_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     list_->setTextElideMode(Qt::ElideNone);
+    showText();
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(list_);
+    resize(topic == HelpTopic::Keyboard ? 700 : 760, 520);
+}
+
+void HelpWindow::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::LanguageChange) showText();
+}
+
+void HelpWindow::showText() {
+    setWindowTitle(owner_.text(kMsgHelpCaption));
+    list_->clear();
     // Lines follow each other without gaps, so the key table's columns
     // run unbroken from row to row.
     const QFontMetrics metrics(list_->font());
-    const std::string_view text = helpText(topic, owner.emulator().settings().language);
+    const std::string_view text = helpText(topic_, owner_.emulator().settings().language);
     for (const std::string& entry : helpListEntries(text)) {
         const QString line = QString::fromStdString(entry);
         auto* item = new QListWidgetItem(line, list_);
         item->setFlags(Qt::ItemIsEnabled);
         item->setSizeHint(QSize(metrics.horizontalAdvance(line) + 8, metrics.height()));
     }
-
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(list_);
-    resize(topic == HelpTopic::Keyboard ? 700 : 760, 520);
 }
 
 }  // namespace zan

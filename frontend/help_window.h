@@ -1,7 +1,7 @@
 #pragma once
 // The modeless help window: the general help or the key table, as a list
-// of lines in which nothing can be selected. It keeps the text it was
-// opened with; closing it destroys it.
+// of lines in which nothing can be selected, in the program's language;
+// closing it destroys it.
 #include <QWidget>
 
 #include "data/help_texts.h"
@@ -19,7 +19,13 @@ public:
     HelpTopic topic() const { return topic_; }
     QListWidget* list() const { return list_; }
 
+protected:
+    void changeEvent(QEvent* event) override;
+
 private:
+    void showText();
+
+    MainWindow& owner_;
     HelpTopic topic_;
     QListWidget* list_;
 };

@@ -8,6 +8,7 @@
 #include <QGuiApplication>
 #include <QIcon>
 #include <QLayout>
+#include <QLocale>
 #include <QMenuBar>
 #include <QScreen>
 #include <QTimer>
@@ -20,6 +21,10 @@
 #include "frontend/version_text.h"
 
 namespace zan {
+
+Language languageOfLocale(const QString& localeName) {
+    return localeName.startsWith(QLatin1String("fr"), Qt::CaseInsensitive) ? Language::French : Language::English;
+}
 
 QSize displaySizeForZoom(int zoomWidthPercent, int zoomHeightPercent) {
     return {(zoomWidthPercent * FrameBuffer::kWidth + 50) / 100, (zoomHeightPercent * FrameBuffer::kHeight + 25) / 50};
@@ -46,8 +51,12 @@ bool MainWindow::start() {
     statusBar_ = new StatusBar(this);
     setStatusBar(statusBar_);
     versionText_ = QString::fromStdString(buildVersionText());
-    // Settings; a first-time user meets the about box before anything runs.
-    if (!emulator_.readSettings()) openAboutBox(true);
+    // Settings; a first-time user meets the about box before anything runs,
+    // in the language of the system until the settings file says otherwise.
+    if (!emulator_.readSettings()) {
+        emulator_.settings().language = languageOfLocale(QLocale().name());
+        openAboutBox(true);
+    }
     applyLanguage();
     if (!initDisplay()) return false;
     giveKeysBackAfterMenus();
@@ -97,6 +106,7 @@ void MainWindow::setPause(bool on) {
     if (debuggerWindow) return;
     emulator_.setPaused(on);
     if (QAction* pause = commandAction(Command::Pause)) pause->setChecked(on);
+    showPause();
 }
 
 bool MainWindow::paused() const { return emulator_.paused(); }
@@ -104,6 +114,7 @@ bool MainWindow::paused() const { return emulator_.paused(); }
 void MainWindow::postNotification(const Notification& notification) {
     // The machine may have paused itself (an illegal opcode): the menu shows it.
     if (QAction* pause = commandAction(Command::Pause)) pause->setChecked(emulator_.paused());
+    showPause();
     QMetaObject::invokeMethod(
         this, [this, notification] { showWarning(notification); }, Qt::QueuedConnection);
 }
@@ -115,6 +126,14 @@ void MainWindow::frameReady() {
 
 void MainWindow::presentFrame() {
     if (display_) display_->present();
+}
+
+void MainWindow::showPause() {
+    const bool on = emulator_.paused();
+    QString title = text(kMsgWindowTitle, versionText_);
+    if (on) title += QStringLiteral(" - ") + text(kMsgPaused);
+    setWindowTitle(title);
+    if (statusBar_) statusBar_->setPartText(StatusBar::Part::Rest, on ? text(kMsgPaused) : QString());
 }
 
 void MainWindow::refreshStatusBar() {
@@ -171,6 +190,13 @@ void MainWindow::applyWindowSize() {
 void MainWindow::postClose() { QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection); }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
+    // Only a program in memory is lost at the end: the tape and the
+    // settings are written.
+    if (!shutDownDone_ && started_ && emulator_.holdsBasicProgram() &&
+        !askConfirmation(lossQuestion(kMsgQuitQuestion))) {
+        event->ignore();
+        return;
+    }
     if (!shutDownDone_) {
         if (fullScreen_) setFullScreen(false);
         if (isMinimized() || isMaximized()) showNormal();

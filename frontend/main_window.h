@@ -52,6 +52,10 @@ struct WindowInsets {
     int screenHeight = 0;
 };
 
+// The language of a first start on a system of that locale ("fr_CA"):
+// French for French, English otherwise.
+Language languageOfLocale(const QString& localeName);
+
 // The display area for the zoom settings: at 100 % / 100 %, 560 x 432.
 QSize displaySizeForZoom(int zoomWidthPercent, int zoomHeightPercent);
 
@@ -89,6 +93,8 @@ public:
     // check mark.
     void setPause(bool on);
     bool paused() const;
+    // "Paused" in the title bar and the status bar while the machine is.
+    void showPause();
     void presentFrame();
     // The tape counter and file name; nothing while full screen.
     void refreshStatusBar();
@@ -102,15 +108,21 @@ public:
     void showFatalError(int number);
     // OK / Cancel for catalogue entry n, the machine paused meanwhile. True for OK.
     bool askConfirmation(int number);
+    bool askConfirmation(const QString& question);
+    // The question of catalogue entry n, after the warning that the BASIC
+    // program in memory will be lost when it holds one.
+    QString lossQuestion(int number) const;
     // Answers every box instead of showing it (tests).
     void setBoxAnswerer(BoxAnswerer answerer) { boxes_.setAnswerer(std::move(answerer)); }
 
     // --- Files -----------------------------------------------------------
     // The file dialog of a mode; initialName is the name shown at first in
     // the text-file mode. Where the mode offers it, a missing file is created
-    // after the user agrees. Nothing when cancelled.
-    std::optional<QString> selectFile(FileSelectionMode mode, const QString& initialName = {}) {
-        return files_.select(mode, initialName);
+    // after the user agrees (created, when given, says so). Nothing when
+    // cancelled.
+    std::optional<QString> selectFile(FileSelectionMode mode, const QString& initialName = {},
+                                      bool* created = nullptr) {
+        return files_.select(mode, initialName, created);
     }
     // Chooses instead of the dialog (tests).
     void setFileChooser(FileChooser chooser) { files_.setChooser(std::move(chooser)); }

@@ -36,12 +36,19 @@ void MainWindow::showFatalError(int number) {
     postClose();
 }
 
-bool MainWindow::askConfirmation(int number) {
+bool MainWindow::askConfirmation(int number) { return askConfirmation(text(number)); }
+
+QString MainWindow::lossQuestion(int number) const {
+    return emulator_.holdsBasicProgram() ? text(kMsgProgramWillBeLost) + QStringLiteral("\n") + text(number)
+                                         : text(number);
+}
+
+bool MainWindow::askConfirmation(const QString& question) {
     const bool wasPaused = paused();
     setPause(true);
     BoxRequest box;
     box.caption = text(kMsgConfirmationCaption);
-    box.text = text(number);
+    box.text = question;
     box.icon = BoxRequest::Icon::Warning;
     box.buttons = BoxRequest::Buttons::OkCancel;
     box.topmost = true;

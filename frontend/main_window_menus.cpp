@@ -1,5 +1,7 @@
 // The menu commands: what each one does.
 #include <QAction>
+#include <QCoreApplication>
+#include <QEvent>
 #include <QMenuBar>
 
 #include "data/messages.h"
@@ -17,8 +19,14 @@ QAction* MainWindow::commandAction(Command command) const { return menus_ ? menu
 
 void MainWindow::applyLanguage() {
     qtTexts_.apply(emulator_.settings().language);
-    setWindowTitle(text(kMsgWindowTitle, versionText_));
+    showPause();
     if (menus_) menus_->retranslate([this](int number) { return text(number); });
+    // The open tool windows follow.
+    for (QWidget* tool : {tapeWindow.data(), simulationWindow.data(), helpWindow.data(), debuggerWindow.data()}) {
+        if (!tool) continue;
+        QEvent change(QEvent::LanguageChange);
+        QCoreApplication::sendEvent(tool, &change);
+    }
 }
 
 void MainWindow::runCommand(Command command) {
@@ -30,6 +38,8 @@ void MainWindow::runCommand(Command command) {
     case Command::Pause: setPause(!paused()); break;
     case Command::ResetProgram: emulator_.programReset(); break;
     case Command::HardReset:
+        // A program in memory would be lost: the user says so first.
+        if (emulator_.holdsBasicProgram() && !askConfirmation(lossQuestion(kMsgHardResetQuestion))) break;
         emulator_.hardReset();
         refreshStatusBar();
         break;
@@ -42,6 +52,7 @@ void MainWindow::runCommand(Command command) {
     }
     // A checkable item flips itself when chosen: the pause flag decides.
     if (QAction* pause = commandAction(Command::Pause)) pause->setChecked(paused());
+    showPause();
 }
 
 }  // namespace zan

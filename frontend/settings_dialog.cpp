@@ -290,7 +290,7 @@ void SettingsDialog::apply() {
     // Every RAM setting but 16K means 32K: only a real change asks, and an
     // unchanged one keeps its value.
     const bool ramChanged = is16K(ram) != is16K(s.ramSetting);
-    if ((ramChanged || basic != s.basicVariant) && window_.askConfirmation(kMsgRebootNeeded)) {
+    if ((ramChanged || basic != s.basicVariant) && window_.askConfirmation(window_.lossQuestion(kMsgRebootNeeded))) {
         if (ramChanged) s.ramSetting = ram;
         s.basicVariant = basic;
         emulator.hardReset();

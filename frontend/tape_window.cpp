@@ -2,6 +2,7 @@
 #include "frontend/file_names.h"
 
 #include <QCheckBox>
+#include <QEvent>
 #include <QFile>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -43,9 +44,7 @@ TapeWindow::TapeWindow(MainWindow& owner) : QWidget(&owner, kDialogWindowFlags),
     setObjectName(QStringLiteral("tapeWindow"));
     setAttribute(Qt::WA_DeleteOnClose);
     build();
-    setWindowTitle(window_.text(kMsgTapeUnitCaption));
-    load_->setText(window_.text(kMsgLoadTape));
-    unload_->setText(window_.text(kMsgUnloadTape));
+    showTexts();
     // The tape tells the window when it moves or changes; a window already
     // gone is simply not told.
     const QPointer<TapeWindow> self(this);
@@ -61,6 +60,17 @@ TapeWindow::TapeWindow(MainWindow& owner) : QWidget(&owner, kDialogWindowFlags),
 void TapeWindow::closeEvent(QCloseEvent* event) {
     window_.emulator().setTapeView({});
     QWidget::closeEvent(event);
+}
+
+void TapeWindow::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::LanguageChange) showTexts();
+}
+
+void TapeWindow::showTexts() {
+    setWindowTitle(window_.text(kMsgTapeUnitCaption));
+    load_->setText(window_.text(kMsgLoadTape));
+    unload_->setText(window_.text(kMsgUnloadTape));
 }
 
 void TapeWindow::build() {
@@ -143,12 +153,17 @@ void TapeWindow::tapeDone(TapeResult result) {
     window_.refreshStatusBar();
 }
 
+// A tape file created here is meant for recording: it starts writable. An
+// existing one keeps the protection the unit has.
 void TapeWindow::loadTape() {
-    tapeDone(window_.emulator().loadTape([this](const std::string& startFolder) {
+    bool created = false;
+    const TapeResult result = window_.emulator().loadTape([this, &created](const std::string& startFolder) {
         (void)startFolder;  // the file selection starts in the tape's folder itself
-        const std::optional<QString> chosen = window_.selectFile(FileSelectionMode::TapeFile);
+        const std::optional<QString> chosen = window_.selectFile(FileSelectionMode::TapeFile, {}, &created);
         return chosen ? std::optional<std::string>(fileNameForEmulator(*chosen)) : std::nullopt;
-    }));
+    });
+    if (result == TapeResult::Ok && created) window_.emulator().setTapeWriteProtected(false);
+    tapeDone(result);
 }
 
 void TapeWindow::unloadTape() { tapeDone(window_.emulator().unloadTape()); }

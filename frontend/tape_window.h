@@ -26,9 +26,12 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    // The texts follow the program's language.
+    void changeEvent(QEvent* event) override;
 
 private:
     void build();
+    void showTexts();
     void moveTape(long long position);
     void loadTape();
     void tapeDone(TapeResult result);

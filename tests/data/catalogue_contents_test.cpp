@@ -30,7 +30,7 @@ TEST(CatalogueContents, EveryNumberHasATextInBothLanguages) {
 TEST(CatalogueContents, UnusedSlotsReadQuestionMarkAndNoOthers) {
     const std::vector<int> unused = {7,   9,   13,  17,  18,  19,  25,  34,  38,  45,
                                      46,  47,  64,  68,  69,  74,  113, 117, 118, 119, 126, 130,
-                                     131, 139, 144, 147, 148, 149, 179};
+                                     131, 139, 144, 147, 148, 149};
     for (int n = 0; n < kMessageCount; ++n) {
         SCOPED_TRACE(n);
         const bool isUnused = std::find(unused.begin(), unused.end(), n) != unused.end();

@@ -17,7 +17,7 @@ TEST(MessageLookup, NumbersOutsideTheCatalogueGiveEmptyText) {
         EXPECT_EQ(formatMessage(Language::English, n, "x"), "");
     }
     EXPECT_EQ(messageText(Language::English, 0).substr(0, 10), " ZANTHOREL");
-    EXPECT_EQ(messageText(Language::English, kMessageCount - 1), "?");
+    EXPECT_EQ(messageText(Language::English, 13), "?");
 }
 
 TEST(MessageLookup, LanguageSettingChoosesTheText) {

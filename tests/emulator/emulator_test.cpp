@@ -171,6 +171,66 @@ TEST(EmulatorDevices, AFailedTapeWriteBackAtResetKeepsTheRecording) {
     EXPECT_TRUE(test::readBytes(tmp.file("t.k7")).empty());
 }
 
+// A recording reaches the file once the tape has been still for a second of
+// slices, and the tape view hears of it while it is made and once it stops.
+TEST(EmulatorDevices, ARecordingIsWrittenBackOnceTheTapeIsStill) {
+    TempDir tmp;
+    Emulator emu(tmp.dir());
+    Host host;
+    emu.setHost(&host);
+    emu.hardReset();
+    emu.setPaused(true);  // the slices still watch the tape
+    ASSERT_EQ(emu.loadTape(tmp.file("t.k7")), TapeResult::Ok);
+    int listings = 0;
+    emu.setTapeView({{}, [&listings] { ++listings; }});
+    const int quietSlices = (Emulator::kTapeQuietMilliseconds + kSliceMilliseconds - 1) / kSliceMilliseconds;
+
+    emu.bus().write(0x8009, 0x54);
+    emu.slice();
+    EXPECT_EQ(listings, 1) << "the listing follows the recording";
+    emu.bus().write(0x8009, 0x5A);
+    emu.slice();
+    emu.bus().write(0x8009, 0x41);
+    emu.slice();
+    EXPECT_EQ(listings, 1) << "at most once a tick";
+    for (int i = 1; i < quietSlices; ++i) emu.slice();
+    EXPECT_EQ(listings, 2) << "and once more when the tape stops";
+    EXPECT_TRUE(test::readBytes(tmp.file("t.k7")).empty()) << "not before the tape has been still a second";
+    emu.slice();
+    EXPECT_EQ(test::readBytes(tmp.file("t.k7")), (std::vector<std::uint8_t>{0x54, 0x5A, 0x41}));
+    EXPECT_FALSE(emu.tape().tapeModified);
+
+    // Reading or winding a written-back tape writes nothing.
+    emu.setTapePosition(0);
+    emu.bus().read(0x8009);
+    for (int i = 0; i < 2 * quietSlices; ++i) emu.slice();
+    EXPECT_EQ(listings, 2);
+    EXPECT_TRUE(host.notes.empty());
+
+    // A write-back that fails is reported once, and tried again after the next recording.
+    emu.bus().write(0x8009, 0x42);
+    std::filesystem::permissions(tmp.file("t.k7"), std::filesystem::perms::owner_read);
+    for (int i = 0; i < 3 * quietSlices; ++i) emu.slice();
+    EXPECT_EQ(host.notes, std::vector<Notification>{NotificationCode::TapeWriteError});
+    EXPECT_TRUE(emu.tape().tapeModified);
+    std::filesystem::permissions(tmp.file("t.k7"), std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+    emu.bus().write(0x8009, 0x43);
+    for (int i = 0; i <= quietSlices; ++i) emu.slice();
+    EXPECT_EQ(test::readBytes(tmp.file("t.k7")), (std::vector<std::uint8_t>{0x54, 0x42, 0x43}));
+    EXPECT_EQ(host.notes.size(), 1u);
+}
+
+TEST(EmulatorDevices, ATapeMadeForANewFileStartsWritableAnExistingOneProtected) {
+    TempDir tmp;
+    Emulator emu(tmp.dir());
+    emu.hardReset();
+    ASSERT_EQ(emu.loadTape(tmp.file("new.k7")), TapeResult::Ok);
+    EXPECT_FALSE(emu.tape().tapeWriteProtected);
+    ASSERT_EQ(emu.unloadTape(), TapeResult::Ok);
+    ASSERT_EQ(emu.loadTape(tmp.file("new.k7")), TapeResult::Ok);
+    EXPECT_TRUE(emu.tape().tapeWriteProtected);
+}
+
 TEST(EmulatorInspection, PeekHasNoEffect) {
     TempDir tmp;
     test::writeBytes(tmp.file("t.k7"), {0x11, 0x22});

@@ -1,3 +1,4 @@
+#include <QLocale>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
@@ -69,6 +70,8 @@ private slots:
     }
 
     void firstStartShowsItInFrenchBeforeTheMachineRuns() {
+        // The first start speaks the system's language: here French.
+        QLocale::setDefault(QLocale(QStringLiteral("fr_FR")));
         MachineWindowFixture f(1, /*firstStart=*/true);
         QString caption;
         std::uint64_t cyclesMeanwhile = 1;
@@ -79,6 +82,7 @@ private slots:
         });
         f.open();
         QCOMPARE(greet.seen, 1);
+        QLocale::setDefault(QLocale::system());
         QCOMPARE(caption, QStringLiteral(" A propos de ZANTHOREL"));
         QCOMPARE(cyclesMeanwhile, std::uint64_t{0});
         QVERIFY(f.window->isVisible());

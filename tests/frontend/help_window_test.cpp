@@ -67,10 +67,13 @@ private slots:
         QCOMPARE(f.window->helpWindow.data(), first.data());
         QCOMPARE(helpOf(*f.window)->topic(), HelpTopic::General);
         QCOMPARE(windowsOfKind<HelpWindow>(*f.window), 1);
-        // A language change leaves it as it was.
+        // A language change rewrites it in place.
         f.settings().language = Language::English;
         f.window->applyLanguage();
-        QCOMPARE(first->windowTitle(), QStringLiteral(" ZANTHOREL - Aide"));
+        QCOMPARE(first->windowTitle(), QStringLiteral(" ZANTHOREL - Help"));
+        const std::vector<std::string> english = helpListEntries(helpText(HelpTopic::General, Language::English));
+        QCOMPARE(helpOf(*f.window)->list()->count(), static_cast<int>(english.size()));
+        QCOMPARE(helpOf(*f.window)->list()->item(1)->text(), QString::fromStdString(english[1]));
         first->close();
         QTRY_VERIFY(f.window->helpWindow.isNull());
         f.window->runCommand(Command::KeyboardHelp);

@@ -5,6 +5,8 @@
 #include <QtTest>
 
 #include "data/messages.h"
+#include "emulator/basic_program.h"
+#include "frontend/status_bar.h"
 #include "window_fixture.h"
 #include "emulator_inside.h"
 
@@ -26,6 +28,8 @@ private slots:
     void twoNotificationsInQuickSuccessionGiveOneBox();
     void illegalOpcodeStopsAndNamesCodeAndAddress();
     void confirmationPausesMeanwhile();
+    void pauseIsShownInTheTitleAndStatusBar();
+    void hardResetAndExitAskOnlyWhenAProgramWouldBeLost();
     void fatalErrorNamesTheErrorAndCloses();
 };
 
@@ -194,6 +198,63 @@ void MainWindowCommandsTest::confirmationPausesMeanwhile() {
     f.answer = BoxAnswer::Ok;
     QVERIFY(f.window->askConfirmation(kMsgRebootNeeded));
     QVERIFY(f.window->paused());
+}
+
+void MainWindowCommandsTest::pauseIsShownInTheTitleAndStatusBar() {
+    for (const int language : {0, 1}) {
+        WindowFixture f(language);
+        QVERIFY(f.open());
+        const QString word = language == 0 ? QStringLiteral("En pause") : QStringLiteral("Paused");
+        const QString running = f.window->windowTitle();
+        QVERIFY(!running.contains(word));
+        f.window->commandAction(Command::Pause)->trigger();
+        QCOMPARE(f.window->windowTitle(), running + QStringLiteral(" - ") + word);
+        QCOMPARE(f.window->statusStrip()->partText(StatusBar::Part::Rest), word);
+        f.window->commandAction(Command::Pause)->trigger();
+        QCOMPARE(f.window->windowTitle(), running);
+        QCOMPARE(f.window->statusStrip()->partText(StatusBar::Part::Rest), QString());
+        // The machine's own pause at an illegal opcode shows as well.
+        f.emulator->settings().stopOnInvalidOpcode = true;
+        MachineState& m = inside(*f.emulator);
+        m.ram[0x1234] = 0x02;
+        m.PC = 0x1234;
+        f.window->timerTick();
+        QCOMPARE(f.window->statusStrip()->partText(StatusBar::Part::Rest), word);
+        QVERIFY(f.window->windowTitle().endsWith(word));
+    }
+}
+
+void MainWindowCommandsTest::hardResetAndExitAskOnlyWhenAProgramWouldBeLost() {
+    WindowFixture f;
+    QVERIFY(f.open());
+    MachineState& m = inside(*f.emulator);
+    // No program: neither asks.
+    f.window->runCommand(Command::HardReset);
+    QVERIFY(f.boxes.empty());
+    // A first stored line at the start of the program area.
+    const auto storeLine = [&m] {
+        const std::uint8_t line[] = {0x05, 0x00, 0x0A, 0x99, 0x00, 0x00};
+        std::copy(std::begin(line), std::end(line), m.ram.begin() + kProgramStart);
+    };
+    storeLine();
+    QVERIFY(f.emulator->holdsBasicProgram());
+    f.answer = BoxAnswer::Cancel;
+    f.window->runCommand(Command::HardReset);
+    QCOMPARE(f.boxes.size(), std::size_t(1));
+    QCOMPARE(f.boxes[0].text, QStringLiteral("The BASIC program in memory will be lost.\n"
+                                             "Hard reset - Do you want to continue ?"));
+    QVERIFY2(f.emulator->holdsBasicProgram(), "declined: kept");
+    QVERIFY(!f.window->close());
+    QCOMPARE(f.boxes.size(), std::size_t(2));
+    QCOMPARE(f.boxes[1].text, QStringLiteral("The BASIC program in memory will be lost.\n"
+                                             "Do you really want to quit ?"));
+    QVERIFY(f.window->isVisible());
+    f.answer = BoxAnswer::Ok;
+    f.window->runCommand(Command::HardReset);
+    QVERIFY(!f.emulator->holdsBasicProgram());
+    // The settings dialog's reboot question warns as well.
+    storeLine();
+    QVERIFY(f.window->lossQuestion(kMsgRebootNeeded).startsWith(QStringLiteral("The BASIC program")));
 }
 
 void MainWindowCommandsTest::fatalErrorNamesTheErrorAndCloses() {

@@ -1,5 +1,6 @@
 // Start-up order, title and menu texts, version text, shut-down.
 #include <QAction>
+#include <QLocale>
 #include <QMenu>
 #include <QMenuBar>
 #include <QtTest>
@@ -30,6 +31,7 @@ private slots:
 };
 
 void MainWindowStartupTest::firstStartGreetsBeforeAnythingRuns() {
+    QLocale::setDefault(QLocale(QStringLiteral("fr_BE")));
     WindowFixture f(1, /*firstStart=*/true);
     bool checked = false;
     f.window->onAboutBox = [&] {
@@ -45,8 +47,27 @@ void MainWindowStartupTest::firstStartGreetsBeforeAnythingRuns() {
     QCOMPARE(f.window->opened, std::vector<std::string>{"about first start"});
     QVERIFY(f.window->display() != nullptr);
     QVERIFY(f.window->isVisible());
-    // The French default: no settings file was there to say otherwise.
+    // The system's language: no settings file was there to say otherwise.
     QVERIFY(f.window->windowTitle().contains(QStringLiteral("Emulateur des Proteus III")));
+    QLocale::setDefault(QLocale(QStringLiteral("en_US")));
+    WindowFixture english(0, /*firstStart=*/true);
+    QVERIFY(english.window->start());
+    QCOMPARE(english.emulator->settings().language, Language::English);
+    QLocale::setDefault(QLocale::system());
+    // A settings file decides, whatever the system says.
+    QLocale::setDefault(QLocale(QStringLiteral("en_US")));
+    WindowFixture written(0);
+    QVERIFY(written.window->start());
+    QCOMPARE(written.emulator->settings().language, Language::French);
+    QLocale::setDefault(QLocale::system());
+    struct Case {
+        const char* locale;
+        Language language;
+    };
+    for (const Case& c : {Case{"fr_FR", Language::French}, Case{"fr", Language::French}, Case{"fr_CA", Language::French},
+                          Case{"en_GB", Language::English}, Case{"de_DE", Language::English}, Case{"C", Language::English},
+                          Case{"", Language::English}})
+        QCOMPARE(languageOfLocale(QString::fromLatin1(c.locale)), c.language);
 }
 
 void MainWindowStartupTest::laterStartsNeitherGreetNorWait() {
@@ -144,7 +165,7 @@ void MainWindowStartupTest::languageChangeRewritesTextsInPlace() {
     f.window->setPause(true);
     f.emulator->settings().language = Language::English;
     f.window->applyLanguage();
-    QCOMPARE(f.window->windowTitle(), " ZANTHOREL " + f.window->versionText() + " - Proteus III emulator");
+    QCOMPARE(f.window->windowTitle(), " ZANTHOREL " + f.window->versionText() + " - Proteus III emulator - Paused");
     QCOMPARE(pause->text(), QStringLiteral("Processor pause        Pause"));
     // Only the text changed: the same item, still checked.
     QCOMPARE(f.window->commandAction(Command::Pause), pause);

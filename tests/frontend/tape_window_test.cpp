@@ -81,9 +81,13 @@ private slots:
         f_->window->runCommand(Command::Tape);
         QCOMPARE(window(), first.data());
         QCOMPARE(windowsOfKind<TapeWindow>(*f_->window), 1);
+        // An open window follows a change of language.
+        f_->settings().language = Language::English;
+        f_->window->applyLanguage();
+        QCOMPARE(window()->windowTitle(), QStringLiteral(" ZANTHOREL - Tape unit"));
+        QCOMPARE(control<QPushButton>("loadTape")->text(), QStringLiteral("Load .k7"));
         window()->close();
         QTRY_VERIFY(f_->window->tapeWindow.isNull());
-        f_->settings().language = Language::English;
         open();
         QCOMPARE(window()->windowTitle(), QStringLiteral(" ZANTHOREL - Tape unit"));
         QCOMPARE(control<QPushButton>("unloadTape")->text(), QStringLiteral("Unload .k7"));
@@ -171,6 +175,28 @@ private slots:
         QVERIFY(emulator().tape().tapeLoaded);
         QCOMPARE(emulator().tape().tapeLength, std::size_t{0});
         QCOMPARE(fileName(), QStringLiteral("new.k7"));
+        // Made for recording: writable at once; loaded again, protected as any existing file.
+        QVERIFY(!emulator().tape().tapeWriteProtected);
+        QVERIFY(!control<QCheckBox>("protection")->isChecked());
+        QCOMPARE(f_->statusPart(StatusBar::Part::TapeFile), QStringLiteral("(W) new.k7"));
+        click("unloadTape");
+        load(fresh);
+        QVERIFY(emulator().tape().tapeWriteProtected);
+    }
+
+    // A SAVE shows in the listing while it is made, and reaches the file
+    // once the tape has been still for a second.
+    void listingFollowsARecording() {
+        open();
+        const std::string fresh = f_->path("cave.k7");
+        load(fresh);
+        for (int i = 0; i < 50; ++i) emulator().bus().write(0x8009, 0x11);
+        for (const char c : std::string("TZCAVE\r")) emulator().bus().write(0x8009, static_cast<std::uint8_t>(c));
+        f_->window->timerSlice();
+        QCOMPARE(listing(), QStringList{QStringLiteral("0000 : CAVE")});
+        for (int i = 0; i < 200 && emulator().tape().tapeModified; ++i) f_->window->timerSlice();
+        QVERIFY(!emulator().tape().tapeModified);
+        QCOMPARE(test::readBytes(fresh).size(), std::size_t{57});
     }
 
     void showsWhatTheMachineDoesMeanwhile() {
