@@ -32,12 +32,14 @@ struct NamedKey {
 };
 
 // Keys whose meaning is the same on every layout.
-constexpr std::array<NamedKey, 27> kNamedKeys{{
+constexpr std::array<NamedKey, 28> kNamedKeys{{
     {Qt::Key_Backspace, kHostKeyBackspace},
     {Qt::Key_Tab, kHostKeyTab},
     {Qt::Key_Backtab, kHostKeyTab},  // Shift + Tab
     {Qt::Key_Return, kHostKeyEnter},
     {Qt::Key_Enter, kHostKeyEnter},
+    // The X line-feed key, which tools that type text give for a new line.
+    {0x0A, kHostKeyEnter},
     {Qt::Key_Shift, kHostKeyShift},
     {Qt::Key_Control, kHostKeyControl},
     {Qt::Key_Pause, kHostKeyPause},

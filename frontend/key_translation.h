@@ -88,4 +88,27 @@ private:
     bool rightCtrl_ = false;
 };
 
+// Tells a key held down from the same key pressed again at once. X marks a
+// press that comes at the very moment of the same key's release as a
+// repeat, and that is what a tool typing text sends for a doubled sign
+// ("00", "LL"). A held key starts repeating only some hundreds of
+// milliseconds after it went down, so a "repeat" sooner than that is a press.
+class KeyRepeats {
+public:
+    static constexpr unsigned long kHoldBeforeRepeatMs = 150;
+    // True when the press is a held key's repeat.
+    bool isHeldRepeat(quint32 scanCode, bool autoRepeat, unsigned long timestampMs) {
+        if (autoRepeat && scanCode == key_ && timestampMs - downAt_ >= kHoldBeforeRepeatMs) return true;
+        if (!autoRepeat || scanCode != key_) {
+            key_ = scanCode;
+            downAt_ = timestampMs;
+        }
+        return false;
+    }
+
+private:
+    quint32 key_ = 0;
+    unsigned long downAt_ = 0;
+};
+
 }  // namespace zan

@@ -197,6 +197,7 @@ private:
     CommandMenus* menus_ = nullptr;
     QTimer* timer_ = nullptr;
     ModifierTracker modifiers_;
+    KeyRepeats repeats_;
     BoxService boxes_;
     FileSelector files_{emulator_, boxes_};
     QtTexts qtTexts_;

@@ -38,9 +38,10 @@ void MainWindow::keyPressed(QKeyEvent* event) {
     // Every key joins the emulator's key queue; a held key's repeats only
     // while the machine keeps up.
     const int modifier = modifiers_.modifierIndex(key.modifiers);
+    const bool repeat = repeats_.isHeldRepeat(key.scanCode, event->isAutoRepeat(), event->timestamp());
     // A sign the layout types is the machine's same sign, wherever the key sits.
     if (const std::optional<MapKey> sign = typedSign(key, modifier, modifiers_.scheme())) {
-        emulator_.pressKey(sign->hostKey, sign->modifier, event->isAutoRepeat());
+        emulator_.pressKey(sign->hostKey, sign->modifier, repeat);
         return;
     }
     const int code = hostKeyCode(key, modifiers_.scheme());
@@ -52,7 +53,7 @@ void MainWindow::keyPressed(QKeyEvent* event) {
     case kHostKeyF9: openDebuggerWindow(); break;
     case kHostKeyF12: quickScreenshot(); break;
     case kHostKeyScrollLock: emulator_.programReset(); break;
-    default: emulator_.pressKey(code, keyColumn(code, modifier), event->isAutoRepeat()); break;
+    default: emulator_.pressKey(code, keyColumn(code, modifier), repeat); break;
     }
 }
 

@@ -25,6 +25,7 @@ private slots:
     void ctrlSides_data();
     void ctrlSides();
     void modifierIndexFollowsBothCtrlKeys();
+    void doubledSignsAreNoRepeats();
 };
 
 void KeyTranslationTest::translates_data() {
@@ -170,6 +171,32 @@ void KeyTranslationTest::modifierIndexFollowsBothCtrlKeys() {
     QCOMPARE(t.modifierIndex({}), 0);
     t.clear();
     QCOMPARE(t.modifierIndex(ctrl), 0);
+}
+
+// A tool typing "500" sends the second 0 flagged as a repeat, at the moment
+// of the first one's release; a held key repeats only after a while, and then
+// every repeat is one.
+void KeyTranslationTest::doubledSignsAreNoRepeats() {
+    struct Press {
+        quint32 scanCode;
+        bool autoRepeat;
+        unsigned long at;
+        bool heldRepeat;
+    };
+    const Press presses[] = {
+        {14, false, 1000, false},  // 5
+        {19, false, 1000, false},  // 0
+        {19, true, 1000, false},   // 0 again at once: a press
+        {19, true, 1001, false},   // and a third
+        {19, false, 2000, false},  // 0 held down ...
+        {19, true, 2500, true},    // ... repeats after half a second
+        {19, true, 2533, true},
+        {20, true, 2540, false},   // another key's first "repeat": a press
+        {19, true, 2566, false},   // back to 0 at once: a press again
+    };
+    KeyRepeats repeats;
+    for (const Press& p : presses)
+        QCOMPARE(repeats.isHeldRepeat(p.scanCode, p.autoRepeat, p.at), p.heldRepeat);
 }
 
 QTEST_GUILESS_MAIN(KeyTranslationTest)

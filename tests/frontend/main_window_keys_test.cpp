@@ -111,6 +111,8 @@ void MainWindowKeysTest::keysReachTheMachine_data() {
     QTest::newRow("Shift ;") << int(Qt::Key_Period) << 51 + kX << true << 0u << none << 0x2E;
     // The rest of the map.
     QTest::newRow("Enter") << int(Qt::Key_Return) << 28 + kX << false << 0u << none << 0x0D;
+    // What a tool typing text sends for a new line: X's line-feed key.
+    QTest::newRow("line feed is Enter") << 0x0A << 0x6Du << false << 0u << t("\n") << 0x0D;
     QTest::newRow("Tab is RUBOUT") << int(Qt::Key_Tab) << 15 + kX << false << 0u << none << 0x7F;
     QTest::newRow("up") << int(Qt::Key_Up) << 103 + kX << false << 0u << none << 0x0B;
     QTest::newRow("F1: no key") << int(Qt::Key_F1) << 59 + kX << false << 0u << none << -1;
