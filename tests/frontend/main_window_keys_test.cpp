@@ -228,10 +228,11 @@ void MainWindowKeysTest::modifiersAloneLeaveAWaitingKey() {
 namespace {
 
 // A key press on the display of a window on the key-loop firmware, which
-// stores every key it reads.
+// stores every key it reads; at is the event's time in milliseconds.
 void pressOn(MachineWindowFixture& f, int key, quint32 scan, bool repeat = false, const QString& text = {},
-             Qt::KeyboardModifiers mods = {}) {
+             Qt::KeyboardModifiers mods = {}, unsigned long at = 0) {
     QKeyEvent event(QEvent::KeyPress, key, mods, scan, 0, 0, text, repeat);
+    event.setTimestamp(at);
     QCoreApplication::sendEvent(f.window->display(), &event);
 }
 
@@ -260,8 +261,9 @@ void MainWindowKeysTest::typingAheadKeepsEveryKeyAndHeldKeysDoNotRunOn() {
     const MachineState& m = f.emulator->machine();
     QVERIFY(f.tickUntil([&] { return m.X == kKeyBuffer; }));
     // A held key repeats while the first press still waits: it types once.
-    pressOn(f, Qt::Key_Z, 17 + kX);
-    for (int i = 0; i < 10; ++i) pressOn(f, Qt::Key_Z, 17 + kX, /*repeat=*/true);
+    // Its repeats start half a second after it went down.
+    pressOn(f, Qt::Key_Z, 17 + kX, false, {}, {}, 1000);
+    for (unsigned long i = 0; i < 10; ++i) pressOn(f, Qt::Key_Z, 17 + kX, /*repeat=*/true, {}, {}, 1500 + 33 * i);
     for (int i = 0; i < 5; ++i) f.window->timerTick();
     QCOMPARE(keysReceived(m), (std::vector<std::uint8_t>{0x5A}));
     // While the machine is paused nothing is read: every key is kept, and
