@@ -29,7 +29,9 @@ Checked notAnAddress(std::string_view text) {
     return Checked::refuse(quoted(text) + " is not an address from 0 to FFFF");
 }
 
-// --load FILE@HEX: at most what fits from HEX up to FFFF.
+// --load FILE@HEX: at most what fits from HEX up to FFFF. The assembler's
+// symbol list beside the file (FILE.sym for FILE.bin), when there is one,
+// gives --disasm its labels.
 Checked checkLoad(std::string_view value, Plan&) {
     std::string_view file, where;
     if (!splitPair(value, '@', file, where) || file.empty()) return Checked::refuse("expects FILE@HEX");
@@ -42,7 +44,11 @@ Checked checkLoad(std::string_view value, Plan&) {
         if (why.starts_with("it holds more")) why += ", what fits from " + std::string(where) + " to FFFF";
         return Checked::refuse("cannot load " + quoted(file) + ": " + why);
     }
-    return Checked::action([bytes = std::move(*data), at = *address](Runner& r) {
+    constexpr std::size_t kSymbolListLimit = 4 << 20;
+    std::string ignored;
+    std::string symbols = readBounded(symbolPathFor(std::string(file)), kSymbolListLimit, ignored).value_or("");
+    return Checked::action([bytes = std::move(*data), at = *address, symbols = std::move(symbols)](Runner& r) {
+        r.loadedSymbols += symbols + "\n";
         std::uint32_t to = at;
         BusAccess bus = r.emu.bus();
         for (char c : bytes) bus.write(to++, static_cast<std::uint8_t>(c));
@@ -184,6 +190,7 @@ Checked checkDisasm(std::string_view value, Plan&) {
         // The labels of the firmware in use; its code starts at C000.
         SymbolTable symbols;
         symbols.read(firmwareSymbolText(r.emu.machine().config.basic), 0xC000);
+        symbols.read(r.loadedSymbols);
         for (std::uint64_t i = 0; i < n; ++i) {
             at = disassembleInstruction(r.emu.bus(), line, at & 0xFFFF, MemoryRead::Bus, &symbols);
             if (!r.print(std::string(line) + "\n")) return false;

@@ -76,6 +76,7 @@ struct Runner {
     std::uint64_t illegalCount = 0;  // illegal opcodes run by the actions
     int interruptedBy = 0;           // the signal that ended the run, 0 if none
     bool outputLost = false;         // standard output could not be written
+    std::string loadedSymbols;       // the symbol lists beside the binaries loaded, for --disasm
 
     explicit Runner(FirmwareImages firmware);
 

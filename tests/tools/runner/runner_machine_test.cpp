@@ -69,6 +69,17 @@ TEST(RunnerMachine, DisassemblyShowsTheFirmwareLabels) {
     EXPECT_NE(r.out.find("  key_wait:\n"), std::string::npos) << r.out;
 }
 
+TEST(RunnerMachine, DisassemblyShowsTheLabelsOfALoadedBinary) {
+    ScratchDir dir;
+    dir.write("game.bin", std::string("\xBD\x01\x10\x20\xFB", 5));  // JSR plot; BRA start
+    dir.write("game.sym", "--- Symbol List\nstart 0100\nplot 0110\n");
+    auto r = runTool({"--basic", "none", "--load", "game.bin@0100", "--disasm", "0100:2"}, dir);
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out,
+              "0100 bd0110    JSR   plot       start:\n"
+              "0103 20fb      BRA   start    \n");
+}
+
 TEST(RunnerMachine, CyclesRunsWholeSlicesAtTheClock) {
     ScratchDir dir;
     dir.write("loop.bin", std::string("\x20\xFE", 2));  // BRA *: 3 cycles
