@@ -3,7 +3,7 @@
 # the machine only through emulator/; and only frontend/ (and its tests) may
 # include Qt.
 #   cmake -DROOT=<source dir> -P check_layers.cmake
-set(layers core data devices firmware emulator debugger tools frontend)
+set(layers core data devices firmware emulator debugger tools web frontend)
 set(failures "")
 set(below "")
 foreach(layer ${layers})

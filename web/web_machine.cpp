@@ -1,0 +1,204 @@
+#include "web/web_machine.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+
+#include "core/machine.h"
+#include "data/character_generator.h"
+#include "data/windows1252.h"
+#include "devices/keyboard.h"
+#include "devices/video_terminal.h"
+
+namespace zan {
+
+namespace {
+
+// Keys typed ahead of the firmware, at most, as in the desktop program.
+constexpr std::size_t kMaxPendingKeys = 64;
+// The page catches up at most this many ticks after a long frame.
+constexpr double kMaxLagMilliseconds = 2.0 * kTickMilliseconds;
+
+int clamped(int value, int low, int high) { return std::clamp(value, low, high); }
+
+}  // namespace
+
+void WebHost::postNotification(Notification code) {
+    // The page shows the latest; a burst (a tape read past its end in a
+    // loop) must not grow without bound between two frames.
+    constexpr std::size_t kKept = 8;
+    if (notifications_.size() == kKept) notifications_.erase(notifications_.begin());
+    notifications_.push_back(code);
+}
+
+std::string tapeFileNameFor(std::string_view chosenName) {
+    const std::size_t slash = chosenName.find_last_of("/\\");
+    if (slash != std::string_view::npos) chosenName.remove_prefix(slash + 1);
+    std::string name;
+    for (const char c : chosenName)
+        if (static_cast<unsigned char>(c) >= 0x20 && c != 0x7F) name += c;
+    if (name.empty() || name == "." || name == "..") return "tape.k7";
+    return name;
+}
+
+WebMachine::WebMachine(std::string startDirectory, std::string tapeDirectory)
+    : emulator_(startDirectory), tapeDirectory_(std::move(tapeDirectory)),
+      rgba_(static_cast<std::size_t>(FrameBuffer::kWidth) * FrameBuffer::kHeight * 4, 0) {
+    std::error_code ignored;
+    std::filesystem::create_directories(startDirectory, ignored);
+    std::filesystem::create_directories(tapeDirectory_, ignored);
+    emulator_.setHost(&host_);
+}
+
+bool WebMachine::applySettings(const WebSettings& wanted) {
+    SettingsRecord& s = emulator_.settings();
+    const int basic = clamped(wanted.basicVariant, 0, 1);
+    const int ram = clamped(wanted.ramSetting, 0, 1);
+    const bool resetNeeded = basic != s.basicVariant || ram != (s.ramSetting == 0 ? 0 : 1);
+    s.basicVariant = basic;
+    s.ramSetting = ram;
+    s.clockRateKHz = clamped(wanted.clockRateKHz, kMinClockKHz, kMaxClockKHz);
+    s.language = clamped(wanted.language, 0, 1);
+    return resetNeeded;
+}
+
+WebSettings WebMachine::settings() const {
+    const SettingsRecord& s = emulator_.settings();
+    return {s.basicVariant, s.ramSetting == 0 ? 0 : 1, s.clockRateKHz, s.language};
+}
+
+void WebMachine::hardReset() {
+    noteTapeChanges();
+    pendingKeys_.clear();
+    lag_ = 0;
+    emulator_.hardReset();
+}
+
+int WebMachine::advance(double milliseconds) {
+    if (milliseconds > 0) lag_ = std::min(lag_ + milliseconds, kMaxLagMilliseconds);
+    int ticks = 0;
+    while (lag_ >= kTickMilliseconds) {
+        lag_ -= kTickMilliseconds;
+        typePendingKey();
+        emulator_.tick();
+        ++ticks;
+    }
+    noteTapeChanges();
+    return ticks;
+}
+
+KeyDecision WebMachine::key(const BrowserKey& key, bool autoRepeat) {
+    const KeyDecision decision = decideBrowserKey(key);
+    switch (decision.action) {
+    case KeyAction::Break: breakKey(); break;
+    case KeyAction::Panic: panic(); break;
+    case KeyAction::Pause: setPaused(!paused()); break;
+    case KeyAction::Machine: {
+        // The machine's keyboard holds one key until the firmware reads it,
+        // and the firmware runs only inside a tick: a key pressed while one
+        // still waits is kept and placed at a later tick. A held key's
+        // repeats are not kept, so a key released stops typing.
+        const bool waiting = emulator_.machine().ports[kPortKeyStatus] & kKeyWaiting;
+        if (!waiting && pendingKeys_.empty())
+            emulator_.pressKey(decision.hostKey, decision.modifier);
+        else if (!autoRepeat && pendingKeys_.size() < kMaxPendingKeys)
+            pendingKeys_.emplace_back(decision.hostKey, decision.modifier);
+        break;
+    }
+    default: break;
+    }
+    return decision;
+}
+
+void WebMachine::typePendingKey() {
+    if (pendingKeys_.empty() || (emulator_.machine().ports[kPortKeyStatus] & kKeyWaiting)) return;
+    emulator_.pressKey(pendingKeys_.front().first, pendingKeys_.front().second);
+    pendingKeys_.pop_front();
+}
+
+bool WebMachine::typeText(std::u16string_view text) {
+    return emulator_.typeText(windows1252FromUtf16(text));
+}
+
+bool WebMachine::takeFrame() {
+    if (!host_.takePresented()) return false;
+    const std::vector<std::uint32_t>& pixels = emulator_.frame().pixels;
+    bool changed = false;
+    for (std::size_t i = 0; i < pixels.size(); ++i) {
+        const std::uint32_t p = pixels[i];
+        const std::uint8_t rgba[4] = {static_cast<std::uint8_t>(p >> 16), static_cast<std::uint8_t>(p >> 8),
+                                      static_cast<std::uint8_t>(p), 0xFF};
+        std::uint8_t* out = &rgba_[i * 4];
+        if (out[0] != rgba[0] || out[1] != rgba[1] || out[2] != rgba[2] || out[3] != rgba[3]) {
+            std::copy(rgba, rgba + 4, out);
+            changed = true;
+        }
+    }
+    return changed;
+}
+
+TapeResult WebMachine::openTape(std::string_view chosenName, std::span<const std::uint8_t> bytes) {
+    // The tape in the unit is written back first: it may be the file of the
+    // same name, which must not then overwrite what was chosen.
+    if (const TapeResult unloaded = unloadTape(); unloaded != TapeResult::Ok) return unloaded;
+    const std::string path = tapeDirectory_ + tapeFileNameFor(chosenName);
+    {
+        std::ofstream file(path, std::ios::binary | std::ios::trunc);
+        file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        if (!file) {
+            emulator_.host().postNotification(Notification::TapeOpenError);
+            return TapeResult::OpenFailed;
+        }
+    }
+    const TapeResult result = emulator_.loadTape(path);
+    if (result == TapeResult::Ok) {
+        emulator_.setTapeWriteProtected(true);
+        tapeChanged_ = false;
+    }
+    return result;
+}
+
+TapeResult WebMachine::newTape() {
+    if (const TapeResult unloaded = unloadTape(); unloaded != TapeResult::Ok) return unloaded;
+    const std::string path = tapeDirectory_ + kNewTapeName;
+    std::error_code ignored;
+    std::filesystem::remove(path, ignored);
+    const TapeResult result = emulator_.loadTape(path);
+    if (result == TapeResult::Ok) {
+        emulator_.setTapeWriteProtected(false);
+        tapeChanged_ = false;
+    }
+    return result;
+}
+
+TapeResult WebMachine::unloadTape() {
+    noteTapeChanges();
+    const TapeResult result = emulator_.unloadTape();
+    // A tape that cannot be written back stays in the unit, with what was
+    // recorded on it, and the user hears of it.
+    if (result == TapeResult::SaveFailed) emulator_.host().postNotification(Notification::TapeWriteError);
+    return result;
+}
+
+std::span<const std::uint8_t> WebMachine::tapeBytes() const {
+    const TapeImage& tape = emulator_.tape();
+    return {tape.tapeData.data(), std::min(tape.tapeLength, tape.tapeData.size())};
+}
+
+void WebMachine::tapeDownloaded() {
+    tapeChanged_ = false;
+    // What was downloaded is also what the tape file now holds.
+    emulator_.saveTape();
+}
+
+std::vector<std::string> WebMachine::tapeListingText() const {
+    std::vector<std::string> lines;
+    for (const std::string& line : emulator_.tapeListing()) {
+        std::string text;
+        for (const unsigned char c : line) text += glyphText(glyphForCode(c));
+        lines.push_back(std::move(text));
+    }
+    return lines;
+}
+
+}  // namespace zan
