@@ -69,6 +69,7 @@ EMSCRIPTEN_KEEPALIVE void zan_hard_reset(Page* page) { page->machine.hardReset()
 // --- Time, keys, typing ---------------------------------------------------------
 
 EMSCRIPTEN_KEEPALIVE int zan_advance(Page* page, double milliseconds) { return page->machine.advance(milliseconds); }
+EMSCRIPTEN_KEEPALIVE double zan_next_tick(Page* page) { return page->machine.millisecondsToNextTick(); }
 
 // Returns the KeyAction.
 EMSCRIPTEN_KEEPALIVE int zan_key(Page* page, const char* code, const char* key, int flags) {

@@ -19,8 +19,6 @@ constexpr std::size_t kMaxPendingKeys = 64;
 // The page catches up at most this many ticks after a long frame.
 constexpr double kMaxLagMilliseconds = 2.0 * kTickMilliseconds;
 
-int clamped(int value, int low, int high) { return std::clamp(value, low, high); }
-
 }  // namespace
 
 void WebHost::postNotification(Notification code) {
@@ -52,19 +50,20 @@ WebMachine::WebMachine(std::string startDirectory, std::string tapeDirectory)
 
 bool WebMachine::applySettings(const WebSettings& wanted) {
     SettingsRecord& s = emulator_.settings();
-    const int basic = clamped(wanted.basicVariant, 0, 1);
-    const int ram = clamped(wanted.ramSetting, 0, 1);
-    const bool resetNeeded = basic != s.basicVariant || ram != (s.ramSetting == 0 ? 0 : 1);
+    const auto basic = wanted.basicVariant == 0 ? BasicVariant::Basic8K : BasicVariant::Basic14K;
+    const auto ram = wanted.ramSetting == 0 ? RamSetting::Ram16K : RamSetting::Ram32K;
+    const bool resetNeeded = basic != s.basicVariant || is16K(ram) != is16K(s.ramSetting);
     s.basicVariant = basic;
     s.ramSetting = ram;
-    s.clockRateKHz = clamped(wanted.clockRateKHz, kMinClockKHz, kMaxClockKHz);
-    s.language = clamped(wanted.language, 0, 1);
+    s.clockRateKHz = clampedClockKHz(wanted.clockRateKHz);
+    s.language = wanted.language == 0 ? Language::French : Language::English;
     return resetNeeded;
 }
 
 WebSettings WebMachine::settings() const {
     const SettingsRecord& s = emulator_.settings();
-    return {s.basicVariant, s.ramSetting == 0 ? 0 : 1, s.clockRateKHz, s.language};
+    return {s.basicVariant == BasicVariant::Basic8K ? 0 : 1, is16K(s.ramSetting) ? 0 : 1, s.clockRateKHz,
+            s.language == Language::French ? 0 : 1};
 }
 
 void WebMachine::hardReset() {

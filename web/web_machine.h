@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/machine.h"
 #include "emulator/emulator.h"
 #include "web/browser_keys.h"
 
@@ -19,10 +20,10 @@ namespace zan {
 
 // The choices the page keeps in the browser's storage.
 struct WebSettings {
-    int basicVariant = 1;  // 0 = 8K, 1 = 14K
-    int ramSetting = 1;    // 0 = 16K, 1 = 32K
-    int clockRateKHz = 1000;
-    int language = 0;      // 0 French, 1 English
+    int basicVariant = 1;  // 0 = 8K, anything else 14K
+    int ramSetting = 1;    // 0 = 16K, anything else 32K
+    int clockRateKHz = kDefaultClockKHz;
+    int language = 0;      // 0 French, anything else English
 };
 
 // The host the machine reports to: the pause, and notes for the page.
@@ -76,6 +77,8 @@ public:
     // hidden, a slow frame) is dropped, as a desktop timer drops the ticks
     // it missed. Returns the ticks run.
     int advance(double milliseconds);
+    // Page time still to pass before advance() runs the next tick.
+    double millisecondsToNextTick() const { return kTickMilliseconds - lag_; }
 
     // --- Keys -------------------------------------------------------------
     // Does what a key-down means for the machine (a key, BREAK, PANIC, the

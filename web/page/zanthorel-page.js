@@ -10,6 +10,7 @@
   const TAPE_BLOCK = 512;
   const SETTINGS_KEY = 'zanthorel.settings';
   const TEXT_INTERVAL_MS = 100; // the text mirror follows the screen at most this often
+  const FRAME_MS = 17; // a display frame, about
 
   // The page's own texts; the machine's come from its message catalogue.
   const PAGE_TEXTS = [
@@ -448,7 +449,11 @@
         tapeShownAt = now;
         showTape(false);
       }
-      window.requestAnimationFrame(animate);
+      // The screen changes only when a tick runs: between ticks the page
+      // sleeps, and the first frame once the next tick is due runs it.
+      const wait = call('next_tick');
+      if (wait > FRAME_MS) setTimeout(() => window.requestAnimationFrame(animate), wait);
+      else window.requestAnimationFrame(animate);
     }
 
     applySettings(settings);
