@@ -121,19 +121,22 @@ bool WebMachine::typeText(std::u16string_view text) {
 
 bool WebMachine::takeFrame() {
     if (!host_.takePresented()) return false;
-    const std::vector<std::uint32_t>& pixels = emulator_.frame().pixels;
-    bool changed = false;
-    for (std::size_t i = 0; i < pixels.size(); ++i) {
-        const std::uint32_t p = pixels[i];
-        const std::uint8_t rgba[4] = {static_cast<std::uint8_t>(p >> 16), static_cast<std::uint8_t>(p >> 8),
-                                      static_cast<std::uint8_t>(p), 0xFF};
-        std::uint8_t* out = &rgba_[i * 4];
-        if (out[0] != rgba[0] || out[1] != rgba[1] || out[2] != rgba[2] || out[3] != rgba[3]) {
-            std::copy(rgba, rgba + 4, out);
-            changed = true;
+    const FrameBuffer& frame = emulator_.frame();
+    // Only the lines changed since the picture last handed over are copied.
+    if (shownRevision_ && *shownRevision_ == frame.revision()) return false;
+    for (int y = 0; y < FrameBuffer::kHeight; ++y) {
+        if (shownRevision_ && frame.lineRevision(y) <= *shownRevision_) continue;
+        const std::uint32_t* pixel = frame.line(y);
+        std::uint8_t* out = &rgba_[static_cast<std::size_t>(y) * FrameBuffer::kWidth * 4];
+        for (int x = 0; x < FrameBuffer::kWidth; ++x, out += 4) {
+            out[0] = static_cast<std::uint8_t>(pixel[x] >> 16);
+            out[1] = static_cast<std::uint8_t>(pixel[x] >> 8);
+            out[2] = static_cast<std::uint8_t>(pixel[x]);
+            out[3] = 0xFF;
         }
     }
-    return changed;
+    shownRevision_ = frame.revision();
+    return true;
 }
 
 TapeResult WebMachine::openTape(std::string_view chosenName, std::span<const std::uint8_t> bytes) {

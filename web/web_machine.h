@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -97,7 +98,8 @@ public:
 
     // --- Screen -----------------------------------------------------------
     // True when the screen was presented since the last call and its picture
-    // changed; rgba() then holds it, 560 x 216, four bytes a pixel.
+    // changed (always the first time); rgba() then holds it, 560 x 216, four
+    // bytes a pixel.
     bool takeFrame();
     std::span<const std::uint8_t> rgba() const { return rgba_; }
 
@@ -132,6 +134,7 @@ private:
     double lag_ = 0;  // page time not yet run, in milliseconds
     std::deque<std::pair<int, int>> pendingKeys_;
     std::vector<std::uint8_t> rgba_;
+    std::optional<std::uint64_t> shownRevision_;  // of the frame in rgba_; none before the first
     bool tapeChanged_ = false;
 };
 

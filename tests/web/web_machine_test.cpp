@@ -139,6 +139,22 @@ TEST_F(WebMachineTest, AFrameIsHandedOverOnlyWhenItsPictureChanged) {
     EXPECT_EQ(machine.rgba()[3], 0xFF);  // opaque
 }
 
+TEST_F(WebMachineTest, TheFrameHandedOverIsTheScreenAfterItScrolled) {
+    ASSERT_TRUE(machine.typeText(u"FOR I=1 TO 40:PRINT I:NEXT I\n"));
+    ASSERT_TRUE(screenShows(" 40\nREADY\n"));
+    machine.advance(kTickMilliseconds);
+    machine.takeFrame();
+    const FrameBuffer& frame = machine.emulator().frame();
+    std::size_t wrong = 0;
+    for (int y = 0; y < FrameBuffer::kHeight; ++y)
+        for (int x = 0; x < FrameBuffer::kWidth; ++x) {
+            const std::uint8_t* out = &machine.rgba()[(static_cast<std::size_t>(y) * FrameBuffer::kWidth + x) * 4];
+            const std::uint32_t shown = (std::uint32_t{out[0]} << 16) | (std::uint32_t{out[1]} << 8) | out[2];
+            if (shown != frame.at(x, y)) ++wrong;
+        }
+    EXPECT_EQ(wrong, 0u);
+}
+
 TEST_F(WebMachineTest, ATapeRecordedOnStaysToDownloadUntilItIsDownloaded) {
     ASSERT_EQ(machine.newTape(), TapeResult::Ok);
     EXPECT_EQ(machine.emulator().tape().tapeFileName, kNewTapeName);
