@@ -4,6 +4,7 @@
 #include <emscripten/emscripten.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <span>
 #include <string>
 
@@ -69,7 +70,7 @@ EMSCRIPTEN_KEEPALIVE void zan_hard_reset(Page* page) { page->machine.hardReset()
 // --- Time, keys, typing ---------------------------------------------------------
 
 EMSCRIPTEN_KEEPALIVE int zan_advance(Page* page, double milliseconds) { return page->machine.advance(milliseconds); }
-EMSCRIPTEN_KEEPALIVE double zan_next_tick(Page* page) { return page->machine.millisecondsToNextTick(); }
+EMSCRIPTEN_KEEPALIVE double zan_next_slice(Page* page) { return page->machine.millisecondsToNextSlice(); }
 
 // Returns the KeyAction.
 EMSCRIPTEN_KEEPALIVE int zan_key(Page* page, const char* code, const char* key, int flags) {
@@ -125,12 +126,11 @@ EMSCRIPTEN_KEEPALIVE const char* zan_tape_name(Page* page) {
     return page->hand(page->machine.emulator().tape().tapeFileName);
 }
 EMSCRIPTEN_KEEPALIVE const char* zan_tape_listing(Page* page) {
-    return page->hand(joinedLines(page->machine.tapeListingText()));
+    return page->hand(joinedLines(page->machine.emulator().tapeListingText()));
 }
 // The counter as the status bar shows it: blocks before the position, out of the length.
 EMSCRIPTEN_KEEPALIVE const char* zan_tape_counter(Page* page) {
-    const zan::TapeImage& tape = page->machine.emulator().tape();
-    return page->hand(zan::tapeBlocksText(tape.tapePosition) + "/" + zan::tapeBlocksText(tape.tapeLength));
+    return page->hand(page->machine.emulator().tapePositionText());
 }
 EMSCRIPTEN_KEEPALIVE double zan_tape_position(Page* page) {
     return static_cast<double>(page->machine.emulator().tape().tapePosition);
@@ -151,12 +151,20 @@ EMSCRIPTEN_KEEPALIVE int zan_tape_size(Page* page) { return static_cast<int>(pag
 
 // --- Notes and texts ------------------------------------------------------------
 
-// The latest notification since the last call (its catalogue number), or -1.
-EMSCRIPTEN_KEEPALIVE int zan_take_notification(Page* page) {
+// The latest notification since the last call, as the text shown for it
+// in the language of the settings; "" when there is none.
+EMSCRIPTEN_KEEPALIVE const char* zan_take_notification(Page* page) {
     const std::vector<zan::Notification> notes = page->machine.takeNotifications();
-    return notes.empty() ? -1 : zan::catalogueNumber(notes.back());
+    if (notes.empty()) return page->hand({});
+    const zan::Notification& note = notes.back();
+    std::string shown(zan::messageText(page->machine.emulator().settings().language, zan::catalogueNumber(note.code)));
+    if (note.code == zan::NotificationCode::IllegalOpcode) {
+        char where[32];
+        std::snprintf(where, sizeof where, "\nCode=%02x\nPC=%04x", note.opcode, note.address);
+        shown += where;
+    }
+    return page->hand(shown);
 }
-EMSCRIPTEN_KEEPALIVE int zan_status_changed(Page* page) { return page->machine.takeStatusChanged() ? 1 : 0; }
 
 // A text of the message catalogue (static, UTF-8).
 EMSCRIPTEN_KEEPALIVE const char* zan_message(int language, int number) {

@@ -5,28 +5,23 @@
 #include <fstream>
 
 #include "core/machine.h"
-#include "data/character_generator.h"
 #include "data/windows1252.h"
-#include "devices/keyboard.h"
-#include "devices/video_terminal.h"
 
 namespace zan {
 
 namespace {
 
-// Keys typed ahead of the firmware, at most, as in the desktop program.
-constexpr std::size_t kMaxPendingKeys = 64;
 // The page catches up at most this many ticks after a long frame.
 constexpr double kMaxLagMilliseconds = 2.0 * kTickMilliseconds;
 
 }  // namespace
 
-void WebHost::postNotification(Notification code) {
+void WebHost::postNotification(const Notification& notification) {
     // The page shows the latest; a burst (a tape read past its end in a
     // loop) must not grow without bound between two frames.
     constexpr std::size_t kKept = 8;
     if (notifications_.size() == kKept) notifications_.erase(notifications_.begin());
-    notifications_.push_back(code);
+    notifications_.push_back(notification);
 }
 
 std::string tapeFileNameFor(std::string_view chosenName) {
@@ -68,22 +63,20 @@ WebSettings WebMachine::settings() const {
 
 void WebMachine::hardReset() {
     noteTapeChanges();
-    pendingKeys_.clear();
     lag_ = 0;
     emulator_.hardReset();
 }
 
 int WebMachine::advance(double milliseconds) {
     if (milliseconds > 0) lag_ = std::min(lag_ + milliseconds, kMaxLagMilliseconds);
-    int ticks = 0;
-    while (lag_ >= kTickMilliseconds) {
-        lag_ -= kTickMilliseconds;
-        typePendingKey();
-        emulator_.tick();
-        ++ticks;
+    int slices = 0;
+    while (lag_ >= kSliceMilliseconds) {
+        lag_ -= kSliceMilliseconds;
+        emulator_.slice();
+        ++slices;
     }
     noteTapeChanges();
-    return ticks;
+    return slices;
 }
 
 KeyDecision WebMachine::key(const BrowserKey& key, bool autoRepeat) {
@@ -92,27 +85,11 @@ KeyDecision WebMachine::key(const BrowserKey& key, bool autoRepeat) {
     case KeyAction::Break: breakKey(); break;
     case KeyAction::Panic: panic(); break;
     case KeyAction::Pause: setPaused(!paused()); break;
-    case KeyAction::Machine: {
-        // The machine's keyboard holds one key until the firmware reads it,
-        // and the firmware runs only inside a tick: a key pressed while one
-        // still waits is kept and placed at a later tick. A held key's
-        // repeats are not kept, so a key released stops typing.
-        const bool waiting = emulator_.machine().ports[kPortKeyStatus] & kKeyWaiting;
-        if (!waiting && pendingKeys_.empty())
-            emulator_.pressKey(decision.hostKey, decision.modifier);
-        else if (!autoRepeat && pendingKeys_.size() < kMaxPendingKeys)
-            pendingKeys_.emplace_back(decision.hostKey, decision.modifier);
-        break;
-    }
+    // Keys typed ahead of the firmware wait their turn in the emulator.
+    case KeyAction::Machine: emulator_.pressKey(decision.hostKey, decision.modifier, autoRepeat); break;
     default: break;
     }
     return decision;
-}
-
-void WebMachine::typePendingKey() {
-    if (pendingKeys_.empty() || (emulator_.machine().ports[kPortKeyStatus] & kKeyWaiting)) return;
-    emulator_.pressKey(pendingKeys_.front().first, pendingKeys_.front().second);
-    pendingKeys_.pop_front();
 }
 
 bool WebMachine::typeText(std::u16string_view text) {
@@ -120,7 +97,7 @@ bool WebMachine::typeText(std::u16string_view text) {
 }
 
 bool WebMachine::takeFrame() {
-    if (!host_.takePresented()) return false;
+    if (!host_.takeFrameReady()) return false;
     const FrameBuffer& frame = emulator_.frame();
     // Only the lines changed since the picture last handed over are copied.
     if (shownRevision_ && *shownRevision_ == frame.revision()) return false;
@@ -148,7 +125,7 @@ TapeResult WebMachine::openTape(std::string_view chosenName, std::span<const std
         std::ofstream file(path, std::ios::binary | std::ios::trunc);
         file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
         if (!file) {
-            emulator_.host().postNotification(Notification::TapeOpenError);
+            host_.postNotification(NotificationCode::TapeOpenError);
             return TapeResult::OpenFailed;
         }
     }
@@ -178,7 +155,7 @@ TapeResult WebMachine::unloadTape() {
     const TapeResult result = emulator_.unloadTape();
     // A tape that cannot be written back stays in the unit, with what was
     // recorded on it, and the user hears of it.
-    if (result == TapeResult::SaveFailed) emulator_.host().postNotification(Notification::TapeWriteError);
+    if (result == TapeResult::SaveFailed) host_.postNotification(NotificationCode::TapeWriteError);
     return result;
 }
 
@@ -191,16 +168,6 @@ void WebMachine::tapeDownloaded() {
     tapeChanged_ = false;
     // What was downloaded is also what the tape file now holds.
     emulator_.saveTape();
-}
-
-std::vector<std::string> WebMachine::tapeListingText() const {
-    std::vector<std::string> lines;
-    for (const std::string& line : emulator_.tapeListing()) {
-        std::string text;
-        for (const unsigned char c : line) text += glyphText(glyphForCode(c));
-        lines.push_back(std::move(text));
-    }
-    return lines;
 }
 
 }  // namespace zan

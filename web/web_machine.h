@@ -5,7 +5,6 @@
 // same code runs in the native tests.
 #include <cstddef>
 #include <cstdint>
-#include <deque>
 #include <optional>
 #include <span>
 #include <string>
@@ -13,7 +12,6 @@
 #include <utility>
 #include <vector>
 
-#include "core/machine.h"
 #include "emulator/emulator.h"
 #include "web/browser_keys.h"
 
@@ -27,24 +25,19 @@ struct WebSettings {
     int language = 0;      // 0 French, anything else English
 };
 
-// The host the machine reports to: the pause, and notes for the page.
+// The host the machine reports to: frames ready and notifications, noted
+// for the page to take after the slices it runs.
 class WebHost : public MachineHost {
 public:
-    void setPause(bool on) override { paused_ = on; }
-    bool paused() const override { return paused_; }
-    void postNotification(Notification code) override;
-    void presentFrame() override { presented_ = true; }
-    void refreshStatusBar() override { statusChanged_ = true; }
+    void frameReady() override { frameReady_ = true; }
+    void postNotification(const Notification& notification) override;
 
     // The notifications posted since the last call, oldest first.
     std::vector<Notification> takeNotifications() { return std::exchange(notifications_, {}); }
-    bool takePresented() { return std::exchange(presented_, false); }
-    bool takeStatusChanged() { return std::exchange(statusChanged_, false); }
+    bool takeFrameReady() { return std::exchange(frameReady_, false); }
 
 private:
-    bool paused_ = false;
-    bool presented_ = true;  // the first frame is always drawn
-    bool statusChanged_ = true;
+    bool frameReady_ = true;  // the first frame is always drawn
     std::vector<Notification> notifications_;
 };
 
@@ -73,13 +66,13 @@ public:
     void hardReset();
 
     // --- Time -------------------------------------------------------------
-    // Runs the ticks due after `milliseconds` more of the page's time, one
-    // 78 ms tick at a time. Time beyond two ticks behind (a tab that was
-    // hidden, a slow frame) is dropped, as a desktop timer drops the ticks
-    // it missed. Returns the ticks run.
+    // Runs the slices due after `milliseconds` more of the page's time, one
+    // 13 ms slice of the emulator's 78 ms tick at a time. Time beyond two
+    // ticks behind (a tab that was hidden, a slow frame) is dropped, as a
+    // desktop timer drops the ticks it missed. Returns the slices run.
     int advance(double milliseconds);
-    // Page time still to pass before advance() runs the next tick.
-    double millisecondsToNextTick() const { return kTickMilliseconds - lag_; }
+    // Page time still to pass before advance() runs the next slice.
+    double millisecondsToNextSlice() const { return kSliceMilliseconds - lag_; }
 
     // --- Keys -------------------------------------------------------------
     // Does what a key-down means for the machine (a key, BREAK, PANIC, the
@@ -88,9 +81,8 @@ public:
     KeyDecision key(const BrowserKey& key, bool autoRepeat);
     void breakKey() { emulator_.breakKey(); }
     void panic() { emulator_.programReset(); }
-    void setPaused(bool on) { host_.setPause(on); }
-    bool paused() const { return host_.paused(); }
-    std::size_t pendingKeys() const { return pendingKeys_.size(); }
+    void setPaused(bool on) { emulator_.setPaused(on); }
+    bool paused() const { return emulator_.paused(); }
 
     // Types a host text (UTF-16, as the browser's strings hold it) through
     // the keyboard simulation; its lines may end with CR LF, LF or CR.
@@ -115,15 +107,10 @@ public:
     // True when the tape was recorded on since it was opened or downloaded.
     bool tapeChanged() const { return tapeChanged_ || emulator_.tape().tapeModified; }
     void tapeDownloaded();
-    // The names on the tape as the screen shows them, one a line.
-    std::vector<std::string> tapeListingText() const;
-
     // --- Notes for the page -----------------------------------------------
     std::vector<Notification> takeNotifications() { return host_.takeNotifications(); }
-    bool takeStatusChanged() { return host_.takeStatusChanged(); }
 
 private:
-    void typePendingKey();
     // A tape write-back (a reset, another tape) clears the tape's own mark:
     // whether the user still has to download it is kept here.
     void noteTapeChanges() { tapeChanged_ = tapeChanged(); }
@@ -132,7 +119,6 @@ private:
     Emulator emulator_;
     std::string tapeDirectory_;
     double lag_ = 0;  // page time not yet run, in milliseconds
-    std::deque<std::pair<int, int>> pendingKeys_;
     std::vector<std::uint8_t> rgba_;
     std::optional<std::uint64_t> shownRevision_;  // of the frame in rgba_; none before the first
     bool tapeChanged_ = false;

@@ -72,18 +72,20 @@ TEST_F(WebMachineTest, SettingsAreBroughtIntoRangeAndSayWhenARestartIsNeeded) {
     EXPECT_EQ(s.language, 1);
 }
 
-TEST_F(WebMachineTest, PageTimeRunsWholeTicksAtTheClockRateAndDropsALongAbsence) {
+TEST_F(WebMachineTest, PageTimeRunsSlicesAtTheClockRateAndDropsALongAbsence) {
     machine.applySettings({1, 1, 1000, 0});
-    const std::uint64_t start = machine.emulator().machine().totalCycles;
-    EXPECT_EQ(machine.advance(50), 0);
-    EXPECT_EQ(machine.emulator().machine().totalCycles, start);
-    EXPECT_EQ(machine.advance(30), 1);  // 80 ms: one tick, 2 ms left over
-    const std::uint64_t oneTick = machine.emulator().machine().totalCycles - start;
+    const auto cycles = [&] { return machine.emulator().totalCycles(); };
+    const std::uint64_t start = cycles();
+    EXPECT_EQ(machine.advance(10), 0);
+    EXPECT_EQ(cycles(), start);
+    EXPECT_EQ(machine.advance(3), 1);  // 13 ms: one slice
+    EXPECT_DOUBLE_EQ(machine.millisecondsToNextSlice(), kSliceMilliseconds);
+    EXPECT_EQ(machine.advance(66), 5);  // the rest of the tick, 1 ms left over
+    const std::uint64_t oneTick = cycles() - start;
     EXPECT_GE(oneTick, 78000u);
     EXPECT_LT(oneTick, 78000u + 16);
-    EXPECT_EQ(machine.advance(76), 1);
     // A tab hidden for a minute catches up two ticks, not 769.
-    EXPECT_EQ(machine.advance(60000), 2);
+    EXPECT_EQ(machine.advance(60000), 2 * kSlicesPerTick);
     EXPECT_EQ(machine.advance(0), 0);
 }
 
@@ -91,18 +93,19 @@ TEST_F(WebMachineTest, KeysTypedFasterThanTheFirmwareReadsThemAllArrive) {
     ASSERT_TRUE(screenShows("READY"));
     pressKeys({{"KeyP", "P"}, {"KeyR", "R"}, {"KeyI", "I"}, {"KeyN", "N"}, {"KeyT", "T"}, {"Space", " "},
                {"Digit1", "1"}, {"Digit2", "2"}, {"Enter", "Enter"}});
-    EXPECT_GT(machine.pendingKeys(), 0u);
+    EXPECT_GT(machine.emulator().queuedKeys(), 0u);
     EXPECT_TRUE(screenShows("PRINT 12\n 12\n"));
-    EXPECT_EQ(machine.pendingKeys(), 0u);
+    EXPECT_EQ(machine.emulator().queuedKeys(), 0u);
 }
 
 TEST_F(WebMachineTest, ARepeatOfAHeldKeyIsNotKeptWhileAKeyWaits) {
     ASSERT_TRUE(screenShows("READY"));
     machine.key({"KeyA", "A"}, false);
+    const std::size_t waiting = machine.emulator().queuedKeys();
     for (int i = 0; i < 5; ++i) machine.key({"KeyA", "A"}, true);
-    EXPECT_EQ(machine.pendingKeys(), 0u);
+    EXPECT_EQ(machine.emulator().queuedKeys(), waiting);
     machine.key({"KeyB", "B"}, false);
-    EXPECT_EQ(machine.pendingKeys(), 1u);
+    EXPECT_EQ(machine.emulator().queuedKeys(), waiting + 1);
 }
 
 TEST_F(WebMachineTest, BackspaceBreaksAndPauseStopsTheRun) {
@@ -114,9 +117,9 @@ TEST_F(WebMachineTest, BackspaceBreaksAndPauseStopsTheRun) {
 
     EXPECT_EQ(machine.key({"Pause", "Pause"}, false).action, KeyAction::Pause);
     EXPECT_TRUE(machine.paused());
-    const std::uint64_t cycles = machine.emulator().machine().totalCycles;
+    const std::uint64_t cycles = machine.emulator().totalCycles();
     machine.advance(kTickMilliseconds);
-    EXPECT_EQ(machine.emulator().machine().totalCycles, cycles);
+    EXPECT_EQ(machine.emulator().totalCycles(), cycles);
     machine.key({"Pause", "Pause"}, false);
     EXPECT_FALSE(machine.paused());
 }
@@ -163,7 +166,7 @@ TEST_F(WebMachineTest, ATapeRecordedOnStaysToDownloadUntilItIsDownloaded) {
     ASSERT_TRUE(machine.typeText(u"10 PRINT 5\nSAVE \"DEMO\"\n"));
     ASSERT_TRUE(runUntil([&] { return !machine.emulator().typing() && machine.tapeChanged(); }));
     ASSERT_TRUE(screenShows("READY\n\n"));
-    EXPECT_EQ(machine.tapeListingText(), std::vector<std::string>{"0000 : DEMO"});
+    EXPECT_EQ(machine.emulator().tapeListingText(), std::vector<std::string>{"0000 : DEMO"});
     const std::vector<std::uint8_t> recorded(machine.tapeBytes().begin(), machine.tapeBytes().end());
     EXPECT_GT(recorded.size(), 20u);
     // A restart writes the tape back into its file, and it still waits to be downloaded.
@@ -178,7 +181,7 @@ TEST_F(WebMachineTest, ATapeRecordedOnStaysToDownloadUntilItIsDownloaded) {
     EXPECT_EQ(machine.emulator().tape().path(), folder.file("tapes/outside.k7"));
     EXPECT_FALSE(std::filesystem::exists(folder.root().parent_path() / "outside.k7"));
     EXPECT_TRUE(machine.emulator().tape().tapeWriteProtected);
-    EXPECT_EQ(machine.tapeListingText(), std::vector<std::string>{"0000 : DEMO"});
+    EXPECT_EQ(machine.emulator().tapeListingText(), std::vector<std::string>{"0000 : DEMO"});
     ASSERT_TRUE(machine.typeText(u"NEW\nLOAD \"DEMO\"\nRUN\n"));
     EXPECT_TRUE(screenShows("RUN\n 5\n"));
 }

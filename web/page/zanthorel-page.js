@@ -11,6 +11,7 @@
   const SETTINGS_KEY = 'zanthorel.settings';
   const TEXT_INTERVAL_MS = 100; // the text mirror follows the screen at most this often
   const FRAME_MS = 17; // a display frame, about
+  const TAPE_INTERVAL_MS = 250; // the tape unit follows the tape at most this often
 
   // The page's own texts; the machine's come from its message catalogue.
   const PAGE_TEXTS = [
@@ -443,15 +444,15 @@
         textDue = true;
       }
       mirrorText(now);
-      const note = call('take_notification');
-      if (note >= 0) showMessage(message(note));
-      if (call('status_changed') || now - tapeShownAt > 250) {
+      const note = text('take_notification');
+      if (note) showMessage(note);
+      if (now - tapeShownAt > TAPE_INTERVAL_MS) {
         tapeShownAt = now;
         showTape(false);
       }
-      // The screen changes only when a tick runs: between ticks the page
-      // sleeps, and the first frame once the next tick is due runs it.
-      const wait = call('next_tick');
+      // The screen changes only when a slice runs: between slices the page
+      // sleeps, and the first frame once the next slice is due runs it.
+      const wait = call('next_slice');
       if (wait > FRAME_MS) setTimeout(() => window.requestAnimationFrame(animate), wait);
       else window.requestAnimationFrame(animate);
     }
