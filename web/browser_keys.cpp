@@ -134,8 +134,13 @@ KeyDecision decideBrowserKey(const BrowserKey& event) {
     case kHostKeyF12: return {KeyAction::Screenshot};
     default: break;
     }
-    if (machineCode(hostKey, modifier) == 0) return {};
-    return {KeyAction::Machine, hostKey, modifier};
+    // A letter with Shift alone is the machine's capital, as without it and
+    // with Caps Lock: the machine's signs on its Shift letters come from the
+    // signs' own keys.
+    const bool letter = hostKey >= kHostKeyLetterA && hostKey < kHostKeyLetterA + 26;
+    const int column = letter && modifier == kModifierShift ? kModifierNone : modifier;
+    if (machineCode(hostKey, column) == 0) return {};
+    return {KeyAction::Machine, hostKey, column};
 }
 
 }  // namespace zan

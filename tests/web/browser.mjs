@@ -129,10 +129,10 @@ const PLAIN = { ' ': 'Space', '=': 'Equal', ',': 'Comma', '.': 'Period', '/': 'S
 
 function keyOf(character) {
   if (character === '\r' || character === '\n') return { key: 'Enter', code: 'Enter', text: '\r', keyCode: 13, shift: false };
-  // Capitals as Caps Lock types them: Shift with a letter is the machine's sign on that key.
+  // Capitals with Shift, as a user types them.
   if (/[A-Za-z]/.test(character)) {
     return { key: character, code: `Key${character.toUpperCase()}`, text: character,
-      keyCode: character.toUpperCase().charCodeAt(0), shift: false };
+      keyCode: character.toUpperCase().charCodeAt(0), shift: character !== character.toLowerCase() };
   }
   if (/[0-9]/.test(character)) return { key: character, code: `Digit${character}`, text: character, keyCode: character.charCodeAt(0), shift: false };
   if (SHIFTED[character]) return { key: character, code: SHIFTED[character], text: character, keyCode: 0, shift: true };
