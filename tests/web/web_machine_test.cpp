@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/machine.h"
+#include "devices/file_paths.h"
 #include "temp_dir.h"
 
 namespace zan {
@@ -15,7 +16,8 @@ namespace {
 
 class WebMachineTest : public ::testing::Test {
 protected:
-    WebMachineTest() : machine(folder.file("start/"), folder.file("tapes/")) { machine.hardReset(); }
+    WebMachineTest() : machine(folder.file("start") + kPathSeparator, tapes()) { machine.hardReset(); }
+    std::string tapes() const { return folder.file("tapes") + kPathSeparator; }
 
     // Runs whole ticks of page time until the condition holds; false when it
     // never does within the ticks allowed.
@@ -178,7 +180,7 @@ TEST_F(WebMachineTest, ATapeRecordedOnStaysToDownloadUntilItIsDownloaded) {
 
     // Opened again under a name that tries to leave the tape folder.
     ASSERT_EQ(machine.openTape("../../outside.k7", recorded), TapeResult::Ok);
-    EXPECT_EQ(machine.emulator().tape().path(), folder.file("tapes/outside.k7"));
+    EXPECT_EQ(machine.emulator().tape().path(), tapes() + "outside.k7");
     EXPECT_FALSE(std::filesystem::exists(folder.root().parent_path() / "outside.k7"));
     EXPECT_TRUE(machine.emulator().tape().tapeWriteProtected);
     EXPECT_EQ(machine.emulator().tapeListingText(), std::vector<std::string>{"0000 : DEMO"});
