@@ -166,12 +166,21 @@ export class Page {
     return result.value;
   }
 
-  // Waits until the expression is true; fails with what it last gave.
+  // Waits until the expression is true; fails with what the screen last
+  // showed. A page being replaced (a reload) cannot answer: that is waited out.
   async waitFor(expression, what, timeoutMs = 15000) {
     const end = Date.now() + timeoutMs;
     for (;;) {
-      if (await this.evaluate(expression)) return;
-      if (Date.now() > end) throw new Error(`timed out waiting for ${what}; the screen shows:\n${await this.screenText()}`);
+      let problem = null;
+      try {
+        if (await this.evaluate(expression)) return;
+      } catch (e) {
+        problem = e;
+      }
+      if (Date.now() > end) {
+        const shown = await this.screenText().catch(() => '(no page)');
+        throw new Error(`timed out waiting for ${what}${problem ? ` (${problem.message})` : ''}; the screen shows:\n${shown}`);
+      }
       await delay(50);
     }
   }
@@ -188,10 +197,12 @@ export class Page {
     await this.waitFor("document.body && document.body.dataset.ready === 'true'", 'the page to start');
   }
 
+  // The page before the reload is marked, so that only the new one counts as started.
   async reload() {
+    await this.evaluate('window.zanthorelOldPage = true');
     await this.send('Page.reload', { ignoreCache: true });
-    await delay(100);
-    await this.waitFor("document.body && document.body.dataset.ready === 'true'", 'the page to start again');
+    await this.waitFor("!window.zanthorelOldPage && document.body && document.body.dataset.ready === 'true'",
+      'the page to start again');
   }
 
   // Types on a US QWERTY keyboard, key by key, as a user does.

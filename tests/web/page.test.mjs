@@ -58,12 +58,13 @@ test('typed BASIC runs, and BREAK stops a program', async () => {
   await page.typeKeys('PRINT 6*7;"A"+"B"\r');
   await page.waitForScreen('42 AB');
   await page.typeKeys('10 GOTO 10\rRUN\r');
-  await page.waitForScreen('RUN');
+  await page.waitForScreen('RUN\n');
   await delay(300);
   await page.click('#break');
   await page.waitForScreen('BREAK IN 10');
   // Backspace is BREAK too.
   await page.typeKeys('RUN\r');
+  await page.waitFor(`document.getElementById('screen-text').textContent.split('RUN\\n').length === 3`, 'RUN again');
   await delay(300);
   await page.pressKey('Backspace', 'Backspace');
   await page.waitFor(`document.getElementById('screen-text').textContent.split('BREAK IN 10').length === 3`,
@@ -135,7 +136,10 @@ test('a program saved on tape comes back after a reload', async () => {
   assert.equal(await page.evaluate("document.getElementById('tape-listing').children.length"), 0);
   await page.setFile('#tape-file', join(browser.downloads, 'zanthorel.k7'));
   await page.waitFor("document.getElementById('tape-listing').textContent.includes('DEMO')", 'the opened tape');
-  await page.typeKeys('LOAD "DEMO"\rRUN\r');
-  await page.waitForScreen('\nFROM TAPE\n');
+  // Keys typed ahead during the load would go to the loader, as on the machine.
+  await page.typeKeys('LOAD "DEMO"\r');
+  await page.waitForScreen('LOADING DEMO\nREADY\n');
+  await page.typeKeys('RUN\r');
+  await page.waitForScreen('RUN\nFROM TAPE\n');
   await closePage(page);
 });
