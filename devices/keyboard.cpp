@@ -1,5 +1,7 @@
 #include "devices/keyboard.h"
 
+#include <vector>
+
 namespace zan {
 
 void buildKeyTranslationTable(KeyTranslationTable& table) {
@@ -61,6 +63,14 @@ void HostKeyQueue::portRead(PortFile& ports, int port) {
         keys_.pop_front();
         place(ports, next);
     }
+}
+
+void HostKeyQueue::serialize(StateArchive& a) {
+    std::vector<std::uint8_t> keys(keys_.begin(), keys_.end());
+    a.bytes(keys, kCapacity);
+    a.value(placed_);
+    a.value(unread_);
+    if (a.isLoading()) keys_.assign(keys.begin(), keys.end());
 }
 
 void HostKeyQueue::clear() {

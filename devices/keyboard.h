@@ -5,6 +5,7 @@
 #include <deque>
 
 #include "core/machine_state.h"
+#include "core/state_archive.h"
 #include "data/keyboard_map.h"
 
 namespace zan {
@@ -64,6 +65,8 @@ public:
     // Whether a read of port 6 or 7 concerns the queue: a key waits to be
     // handed over, or one handed over has not been read.
     bool active() const { return unread_ || !keys_.empty(); }
+    // The keys waiting and the one handed over, in a state file.
+    void serialize(StateArchive& archive);
 
 private:
     void place(PortFile& ports, std::uint8_t code);

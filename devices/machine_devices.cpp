@@ -1,5 +1,7 @@
 #include "devices/machine_devices.h"
 
+#include "devices/device_serialize.h"
+
 namespace zan {
 
 Peripherals::Peripherals(MachineState& machine, const std::string& startDir, FileSystem& files)
@@ -47,6 +49,19 @@ void Peripherals::buildKeyTranslationTable() { zan::buildKeyTranslationTable(key
 void Peripherals::reloadTape() {
     lastReload = zan::reloadTape(tape, startDirectory, *machine_.host, tapeView);
     if (lastReload == TapeResult::SaveFailed) machine_.host->postNotification(NotificationCode::TapeWriteError);
+}
+
+void Peripherals::serialize(StateArchive& a) {
+    zan::serialize(a, frame);
+    zan::serialize(a, terminal);
+    keyQueue.serialize(a);
+    zan::serialize(a, simulation);
+    zan::serialize(a, printer);
+    a.value(printerFailing_);
+    if (a.isLoading()) {
+        zan::buildKeyTranslationTable(keys);
+        frameChanged_ = true;
+    }
 }
 
 }  // namespace zan

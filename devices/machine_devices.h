@@ -44,6 +44,10 @@ public:
     // Whether the screen changed since the last call (a character drawn, the
     // cursor blinked, the terminal reset); clears the mark.
     bool takeFrameChanged() { return std::exchange(frameChanged_, false); }
+    // The terminal and its frame, the key queue, the typing and the printer
+    // in a state file (the tape's part is the emulator's: it names a file).
+    // The key table is rebuilt from the key map, as at a reset.
+    void serialize(StateArchive& archive);
 
     void outputCharacter(std::uint8_t code) override;
     std::uint8_t readTapeByte() override;

@@ -2,13 +2,16 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <system_error>
 #include <utility>
 
 #include "core/bus.h"
 #include "core/machine.h"
+#include "core/machine_serialize.h"
 #include "data/character_generator.h"
 #include "devices/file_paths.h"
+#include "devices/file_replacement.h"
 #include "devices/keyboard.h"
 #include "devices/screen_text.h"
 #include "devices/video_terminal.h"
@@ -272,5 +275,127 @@ bool Emulator::holdsBasicProgram() const {
 }
 
 std::uint8_t Emulator::peek(std::uint16_t address) const { return peekBus(machine_, address); }
+
+void Emulator::serializeState(StateArchive& a, TapeStateRecord& tape) {
+    a.ranged(settings_.ramSetting, RamSetting{0}, RamSetting{48}, "the RAM setting");
+    a.ranged(settings_.basicVariant, BasicVariant{0}, BasicVariant{14}, "the BASIC setting");
+    a.ranged(settings_.clockRateKHz, kMinClockKHz, kMaxClockKHz, "the clock setting");
+    a.value(settings_.stopOnInvalidOpcode);
+    serialize(a, machine_);
+    devices_.serialize(a);
+    serialize(a, tape);
+    a.value(paused_);
+    a.ranged(sliceOfTick_, 0, kSlicesPerTick - 1, "the slice of the tick");
+    a.ranged(tickKind_, TickKind::Typing, TickKind::Ran, "the kind of tick");
+    a.value(tickBudget_);
+    a.value(tickExecuted_);
+    a.value(tickRunEnded_);
+    a.ranged(lastRun_.reason, StopReason::BudgetUsed, StopReason::WatchHit, "the last stop");
+    a.value(lastRun_.cycles);
+    a.value(lastRun_.opcode);
+    a.value(lastRun_.address);
+    a.ranged(lastRun_.watch.kind, WatchKind::None, WatchKind::Reached, "the last watch event");
+    a.value(lastRun_.watch.address);
+}
+
+std::vector<std::uint8_t> Emulator::saveStateBytes() {
+    StateArchive archive = StateArchive::saving(kStateVersion);
+    TapeStateRecord tape = TapeStateRecord::of(devices_.tape);
+    serializeState(archive, tape);
+    return wrapState(archive.bytes());
+}
+
+StateOutcome Emulator::saveState(const std::string& path) {
+    // A tape whose write-back fails stays modified, and the state says so.
+    saveTape();
+    closePrinter();
+    const ReplaceOutcome written = replaceFile(files_, path, saveStateBytes());
+    StateOutcome outcome;
+    if (!written) {
+        outcome.error = StateError::WriteFailed;
+        outcome.detail = describeFailure(written);
+    }
+    return outcome;
+}
+
+StateOutcome Emulator::loadStateBytes(std::span<const std::uint8_t> file) {
+    StateOutcome outcome;
+    std::span<const std::uint8_t> records;
+    std::uint32_t version = 0;
+    outcome.error = unwrapState(file, records, version);
+    if (outcome.error != StateError::None) return outcome;
+
+    // The machine as it is, to go back to should a record prove malformed
+    // halfway through (the checksum only says the file is as written).
+    StateArchive backup = StateArchive::saving(kStateVersion);
+    TapeStateRecord unused = TapeStateRecord::of(devices_.tape);
+    serializeState(backup, unused);
+
+    StateArchive archive = StateArchive::loading(records, version);
+    TapeStateRecord tape;
+    serializeState(archive, tape);
+    if (archive.ok() && archive.remaining() != 0) archive.fail("it holds more than its records");
+    if (!archive.ok()) {
+        StateArchive restore = StateArchive::loading(backup.bytes(), kStateVersion);
+        serializeState(restore, unused);
+        outcome.error = StateError::Damaged;
+        outcome.detail = archive.error();
+        return outcome;
+    }
+    restoreTape(tape, outcome);
+    machine_.host->frameReady();
+    return outcome;
+}
+
+void Emulator::restoreTape(const TapeStateRecord& record, StateOutcome& outcome) {
+    TapeImage& tape = devices_.tape;
+    if (record.fileName.empty()) {
+        if (tape.tapeLoaded) unloadTape();
+        return;
+    }
+    outcome.tapePath = record.directory + record.fileName;
+    // Mounted again from its file, whatever the unit holds: the tape in the
+    // unit is written back first, and the file is compared with the image
+    // the state was taken with.
+    if (saveTape() == TapeResult::SaveFailed) {
+        outcome.tapeMissing = true;
+        return;
+    }
+    tape.tapeDirectory = record.directory;
+    tape.tapeFileName = record.fileName;
+    if (zan::loadTape(tape, false, startDirectory_, *machine_.host, {}, devices_.tapeView) != TapeResult::Ok) {
+        outcome.tapeMissing = true;
+        return;
+    }
+    outcome.tapeChanged = !record.sameImage(tape);
+    tape.tapeWriteProtected = record.writeProtected;
+    tape.tapePosition = outcome.tapeChanged ? std::min<std::size_t>(record.position, tape.tapeLength)
+                                            : static_cast<std::size_t>(record.position);
+    if (devices_.tapeView.counterChanged) devices_.tapeView.counterChanged();
+}
+
+StateOutcome Emulator::loadState(const std::string& path) {
+    StateOutcome outcome;
+    std::error_code ec;
+    const std::filesystem::path file = hostPath(path);
+    const auto size = std::filesystem::file_size(file, ec);
+    if (ec || path.empty()) {
+        outcome.error = StateError::ReadFailed;
+        outcome.detail = ec ? ec.message() : "no file named";
+        return outcome;
+    }
+    if (size > kStateFileMax) {
+        outcome.error = StateError::NotAState;
+        return outcome;
+    }
+    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
+    std::ifstream in(file, std::ios::binary);
+    if (!in || !in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()))) {
+        outcome.error = StateError::ReadFailed;
+        outcome.detail = "the read failed";
+        return outcome;
+    }
+    return loadStateBytes(bytes);
+}
 
 }  // namespace zan

@@ -38,6 +38,7 @@
 #include "devices/tape.h"
 #include "emulator/host_file_system.h"
 #include "emulator/settings_file.h"
+#include "emulator/state_file.h"
 
 namespace zan {
 
@@ -251,8 +252,30 @@ public:
     // Every cycle the processor has executed since the emulator was built.
     std::uint64_t totalCycles() const { return machine_.totalCycles; }
 
+    // --- State files ------------------------------------------------------
+    // The whole machine in one file: processor, memory, ports, cadences,
+    // watches, the tick in progress and the pause, the terminal and its
+    // frame, the keys typed ahead and the text being typed, the printer's
+    // count, the tape's file name, position and protection, and the
+    // settings that shape the machine (RAM, BASIC, clock, stop switch).
+    // Saving first writes a modified tape back and ends the printer's open
+    // line, so the files on disk are those the state speaks of.
+    StateOutcome saveState(const std::string& path);
+    std::vector<std::uint8_t> saveStateBytes();
+    // Loading refuses a file that is not a whole, undamaged state of this
+    // version or an older one, leaving the machine as it was. The tape is
+    // mounted again from its file (a modified tape in the unit is written
+    // back first); when that file is not what it was, the rest still loads
+    // and the outcome says so.
+    StateOutcome loadState(const std::string& path);
+    StateOutcome loadStateBytes(std::span<const std::uint8_t> file);
+
 private:
     void applyRunSettings();
+    // Every record of a state but the tape's, in file order, and the tape's
+    // into `tape`.
+    void serializeState(StateArchive& archive, TapeStateRecord& tape);
+    void restoreTape(const TapeStateRecord& tape, StateOutcome& outcome);
     // The stop on an illegal opcode: the pause and the notification.
     RunResult finished(const RunResult& result);
     void presentIfChanged();

@@ -206,6 +206,36 @@ Checked checkScreenshot(std::string_view value, Plan& p) {
     });
 }
 
+// --save-state FILE: the whole machine, as the window's "Save state..." saves it.
+Checked checkSaveState(std::string_view value, Plan& p) {
+    if (value.empty()) return Checked::refuse("needs a file name");
+    const std::string path(value);
+    if (auto why = examineOutput(path, false); !why.empty()) return Checked::refuse("cannot write " + quoted(value) + ": " + why);
+    p.outputs.push_back({"--save-state", path});
+    return Checked::action([path](Runner& r) {
+        const StateOutcome saved = r.emu.saveState(path);
+        if (saved) return true;
+        std::fprintf(r.err, "zanthorel-run: --save-state: %s\n", describeStateOutcome(saved, path).c_str());
+        return false;
+    });
+}
+
+// --load-state FILE. The file is read when its turn comes, so that a state
+// saved earlier on the same command line can be loaded again.
+Checked checkLoadState(std::string_view value, Plan&) {
+    if (value.empty()) return Checked::refuse("needs a file name");
+    return Checked::action([path = std::string(value)](Runner& r) {
+        const StateOutcome loaded = r.emu.loadState(path);
+        if (!loaded) {
+            std::fprintf(r.err, "zanthorel-run: --load-state: %s\n", describeStateOutcome(loaded, path).c_str());
+            return false;
+        }
+        if (loaded.tapeChanged || loaded.tapeMissing)
+            std::fprintf(r.err, "zanthorel-run: warning: --load-state: %s\n", describeStateOutcome(loaded, path).c_str());
+        return true;
+    });
+}
+
 Checked optTranscript(std::string_view value, Plan& p) {
     if (value.empty()) return Checked::refuse("needs a file name");
     const std::string path(value);
@@ -250,6 +280,10 @@ std::vector<OptionSpec> deviceOptions() {
         {"--panic", nullptr, "the Scroll Lock key: restart the firmware through 0xFFFC", true, checkPanic},
         {"--screen-text", nullptr, "print the 16 screen rows as text", true, checkScreenText},
         {"--screenshot", "FILE", "save the screen as a 560 x 432 BMP", true, checkScreenshot},
+        {"--save-state", "FILE", "save the whole machine (a modified tape is written back first)", true,
+         checkSaveState},
+        {"--load-state", "FILE", "load a machine saved by --save-state or the window; its tape is mounted again",
+         true, checkLoadState},
     };
 }
 
