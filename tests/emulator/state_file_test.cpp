@@ -238,7 +238,8 @@ TEST(StateTape, SavingWritesAModifiedTapeBackSoTheStateMatchesTheDisk) {
     ASSERT_EQ(emu.loadTape(tapePath), TapeResult::Ok);
     emu.setTapeWriteProtected(false);
     ASSERT_TRUE(emu.typeText("10 REM KEPT\rSAVE\r"));
-    for (int i = 0; i < 40; ++i) emu.tick();
+    // Saved while the recording is still unwritten.
+    for (int i = 0; i < 40 && !emu.tape().tapeModified; ++i) emu.tick();
     ASSERT_TRUE(emu.tape().tapeModified);
     ASSERT_TRUE(emu.saveState(tmp.file("machine.zst")));
     EXPECT_FALSE(emu.tape().tapeModified);
