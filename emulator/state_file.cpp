@@ -49,8 +49,9 @@ std::vector<std::uint8_t> wrapState(std::span<const std::uint8_t> records) {
 
 StateError unwrapState(std::span<const std::uint8_t> file, std::span<const std::uint8_t>& records,
                        std::uint32_t& version) {
+    if (file.empty()) return StateError::NotAState;
     const std::size_t magicSeen = std::min(file.size(), kMagic.size());
-    if (std::memcmp(file.data(), kMagic.data(), magicSeen) != 0 || file.empty()) return StateError::NotAState;
+    if (std::memcmp(file.data(), kMagic.data(), magicSeen) != 0) return StateError::NotAState;
     if (file.size() < kStateHeaderSize) return StateError::Truncated;
     version = get32(file, 8);
     if (version == 0) return StateError::Damaged;
