@@ -180,5 +180,11 @@ inline constexpr int kMsgSettingsNotSaved = 178;
 inline constexpr int kMsgPaused = 179;
 inline constexpr int kMsgProgramWillBeLost = 180;
 inline constexpr int kMsgHardResetQuestion = 181;
+// The file dialogs' filters.
+inline constexpr int kMsgTapeFilesFilter = 182;
+inline constexpr int kMsgAllFilesFilter = 183;
+inline constexpr int kMsgPicturesFilter = 184;
+inline constexpr int kMsgBasicTextsFilter = 185;
+inline constexpr int kMsgBinaryFilesFilter = 186;
 
 }  // namespace zan

@@ -227,6 +227,11 @@ constexpr std::array<MessageEntry, kMessageCount> kCatalogue{{
     {179, "En pause", "Paused"},
     {180, "Le programme BASIC en mémoire sera perdu.", "The BASIC program in memory will be lost."},
     {181, "Réinitialisation complète - Voulez-vous continuer ?", "Hard reset - Do you want to continue ?"},
+    {182, "Fichiers K7 (*.k7)", "K7 files (*.k7)"},
+    {183, "Tous les fichiers (*)", "All files (*)"},
+    {184, "Images (*.bmp *.png)", "Pictures (*.bmp *.png)"},
+    {185, "Textes BASIC (*.bas *.txt)", "BASIC texts (*.bas *.txt)"},
+    {186, "Fichiers binaires (*.bin)", "Binary files (*.bin)"},
 }};
 
 constexpr bool numberedInOrder() {

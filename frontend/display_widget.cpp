@@ -46,9 +46,32 @@ void DisplayWidget::present() {
     if (last < 0) return;
     // The band of the widget those lines are stretched over, with a pixel
     // to spare on each side for the rounding of the stretch.
-    const int top = first * height() / FrameBuffer::kHeight - 1;
-    const int bottom = ((last + 1) * height() + FrameBuffer::kHeight - 1) / FrameBuffer::kHeight + 1;
+    const QRect picture = pictureRect();
+    const int top = picture.top() + first * picture.height() / FrameBuffer::kHeight - 1;
+    const int bottom =
+        picture.top() + ((last + 1) * picture.height() + FrameBuffer::kHeight - 1) / FrameBuffer::kHeight + 1;
     update(QRect(0, top, width(), bottom - top));
+}
+
+void DisplayWidget::setKeepAspect(bool on) {
+    keepAspect_ = on;
+    update();
+}
+
+QRect DisplayWidget::pictureRect() const {
+    if (!keepAspect_) return rect();
+    constexpr int kFullWidth = FrameBuffer::kWidth;
+    constexpr int kFullHeight = FrameBuffer::kHeight * 2;
+    const int scale = std::min(width() / kFullWidth, height() / kFullHeight);
+    QSize size = scale >= 1 ? QSize(kFullWidth * scale, kFullHeight * scale)
+                            : QSize(kFullWidth, kFullHeight).scaled(this->size(), Qt::KeepAspectRatio);
+    size = size.expandedTo(QSize(1, 1));
+    return {QPoint((width() - size.width()) / 2, (height() - size.height()) / 2), size};
+}
+
+bool DisplayWidget::downscaled() const {
+    const QRect picture = pictureRect();
+    return picture.width() < FrameBuffer::kWidth || picture.height() < FrameBuffer::kHeight * 2;
 }
 
 void DisplayWidget::copyChangedLines() {
@@ -60,15 +83,21 @@ void DisplayWidget::copyChangedLines() {
 
 void DisplayWidget::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
     if (image_.isNull()) {
         painter.fillRect(rect(), Qt::black);
         return;
     }
     copyChangedLines();
+    // Crisp when enlarged; smooth when made smaller.
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, downscaled());
+    const QRect picture = pictureRect();
+    if (picture != rect()) {
+        const QRegion bars = QRegion(rect()).subtracted(QRegion(picture));
+        for (const QRect& bar : bars) painter.fillRect(bar, Qt::black);
+    }
     // Drawn whole and clipped to the band being repainted, so every pixel
     // lands where a full repaint puts it.
-    painter.drawImage(rect(), image_);
+    painter.drawImage(picture, image_);
 }
 
 void DisplayWidget::keyPressEvent(QKeyEvent* event) {

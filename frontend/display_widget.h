@@ -21,6 +21,15 @@ public:
     // False when the frame buffer is not the machine's 560 x 216 pixels or
     // its copy could not be made.
     bool ready() const { return !image_.isNull(); }
+    // Full screen keeps the machine's proportions (560 x 432 at 100 %),
+    // with black bars, at a whole-number scale when one fits; a window
+    // stretches the picture over the whole widget.
+    void setKeepAspect(bool on);
+    // Where the picture goes in the widget.
+    QRect pictureRect() const;
+    // Whether the picture is drawn smaller than at 100 %: then it is
+    // filtered smoothly, so that no row or column of a character is lost.
+    bool downscaled() const;
 
     // Schedules a repaint of the lines changed since the last present, and
     // none when nothing changed; requests made before it happens are merged,
@@ -41,6 +50,7 @@ protected:
     bool focusNextPrevChild(bool) override { return false; }
 
 private:
+    bool keepAspect_ = false;
     // Brings the copy up to date with the lines changed since the last copy.
     void copyChangedLines();
 

@@ -2,39 +2,37 @@
 
 #include <QFileDialog>
 
+#include "frontend/catalogue_text.h"
+
 namespace zan {
 
-namespace {
-
-// "All files" lists every file, with or without a dot in its name.
-const QString kAllFiles = QStringLiteral("All Files (*)");
-
-}  // namespace
-
 FileSelectionRequest fileSelectionRequest(FileSelectionMode mode, const QString& startName,
-                                          const QString& startDirectory) {
+                                          const QString& startDirectory, Language language) {
+    const auto filter = [language](int number) { return catalogueText(language, number); };
+    // "All files" lists every file, with or without a dot in its name.
+    const QString allFiles = filter(kMsgAllFilesFilter);
     FileSelectionRequest r;
     r.mode = mode;
     r.startName = startName;
     r.startDirectory = startDirectory;
     switch (mode) {
     case FileSelectionMode::TapeFile:
-        r.filters = {QStringLiteral("K7 Files (*.k7)"), kAllFiles};
+        r.filters = {filter(kMsgTapeFilesFilter), allFiles};
         r.defaultSuffix = QStringLiteral("k7");
         r.offerToCreate = true;
         break;
     case FileSelectionMode::Screenshot:
-        r.filters = {QStringLiteral("Bitmap Files (*.bmp)")};
+        r.filters = {filter(kMsgPicturesFilter)};
         r.defaultSuffix = QStringLiteral("bmp");
         r.choosesOutput = true;
         break;
     case FileSelectionMode::TextFile:
-        r.filters = {QStringLiteral("Listings (*.txt)"), kAllFiles};
+        r.filters = {filter(kMsgBasicTextsFilter), allFiles};
         r.defaultSuffix = QStringLiteral("txt");
         r.offerToCreate = true;
         break;
     case FileSelectionMode::MemoryImage:
-        r.filters = {QStringLiteral("Binary files (*.bin)"), kAllFiles};
+        r.filters = {filter(kMsgBinaryFilesFilter), allFiles};
         r.defaultSuffix = QStringLiteral("bin");
         r.offerToCreate = true;
         break;

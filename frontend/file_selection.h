@@ -6,6 +6,8 @@
 #include <functional>
 #include <optional>
 
+#include "data/messages.h"
+
 namespace zan {
 
 enum class FileSelectionMode {
@@ -25,9 +27,10 @@ struct FileSelectionRequest {
     bool choosesOutput = false;  // the file is written: replacing one is confirmed
 };
 
-// The request of a mode with its starting name and folder filled in by the caller.
+// The request of a mode with its starting name and folder filled in by the
+// caller, its filters in the language.
 FileSelectionRequest fileSelectionRequest(FileSelectionMode mode, const QString& startName,
-                                          const QString& startDirectory);
+                                          const QString& startDirectory, Language language);
 
 // The path chosen, or nothing when cancelled.
 using FileChooser = std::function<std::optional<QString>(const FileSelectionRequest&)>;

@@ -27,7 +27,7 @@ std::optional<QString> FileSelector::select(FileSelectionMode mode, const QStrin
     case FileSelectionMode::TextFile: startName = initialName; break;
     case FileSelectionMode::MemoryImage: break;
     }
-    const FileSelectionRequest request = fileSelectionRequest(mode, startName, startDirectory);
+    const FileSelectionRequest request = fileSelectionRequest(mode, startName, startDirectory, language);
     const std::optional<QString> chosen = chooser_ ? chooser_(request) : execFileDialog(request);
     if (!chosen || chosen->isEmpty()) return std::nullopt;
     const QString path = QDir::toNativeSeparators(QFileInfo(*chosen).absoluteFilePath());

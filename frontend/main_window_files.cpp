@@ -1,9 +1,14 @@
 // The two screenshot commands and the screen as text.
 #include <QClipboard>
+#include <cerrno>
 #include <QGuiApplication>
+#include <QImage>
+#include <QSaveFile>
 
 #include "data/messages.h"
 #include "emulator/emulator.h"
+#include "emulator/screenshot.h"
+#include "frontend/file_names.h"
 #include "frontend/main_window.h"
 
 namespace zan {
@@ -33,6 +38,23 @@ BoxRequest screenshotBox(const MainWindow& window, const ScreenshotResult& resul
     return box;
 }
 
+// The screen as a PNG file, written whole or not at all.
+ScreenshotResult savePngScreenshot(const FrameBuffer& frame, const QString& path) {
+    const std::vector<std::uint8_t> bmp = encodeScreenshotBmp(frame);
+    QImage image;
+    image.loadFromData(bmp.data(), static_cast<int>(bmp.size()), "BMP");
+    QSaveFile file(path);
+    errno = 0;
+    if (!file.open(QIODevice::WriteOnly)) {
+        const std::error_code why = errno != 0 ? std::error_code(errno, std::generic_category())
+                                               : std::make_error_code(std::errc::permission_denied);
+        return {ScreenshotResult::WriteFailed, fileNameForEmulator(path), why};
+    }
+    if (!image.isNull() && image.save(&file, "PNG") && file.commit())
+        return {ScreenshotResult::Saved, fileNameForEmulator(path), {}};
+    return {ScreenshotResult::WriteFailed, fileNameForEmulator(path), std::make_error_code(std::errc::io_error)};
+}
+
 }  // namespace
 
 void MainWindow::quickScreenshot() {
@@ -47,7 +69,10 @@ void MainWindow::quickScreenshot() {
 void MainWindow::screenshotWithDialog() {
     const std::optional<QString> path = selectFile(FileSelectionMode::Screenshot);
     if (!path) return;
-    showBox(screenshotBox(*this, emulator_.saveScreenshot(path->toStdString())));
+    // The format the name asks for: PNG, or BMP for any other name.
+    const bool png = path->endsWith(QLatin1String(".png"), Qt::CaseInsensitive);
+    showBox(screenshotBox(*this, png ? savePngScreenshot(emulator_.frame(), *path)
+                                     : emulator_.saveScreenshot(fileNameForEmulator(*path))));
 }
 
 void MainWindow::copyScreenText() {

@@ -24,7 +24,10 @@ void MainWindow::setFullScreen(bool on) {
         restoreGeometry(windowedGeometry_);
         refreshStatusBar();
     }
-    if (display_) display_->setFocus();
+    if (display_) {
+        display_->setKeepAspect(on);
+        display_->setFocus();
+    }
 }
 
 }  // namespace zan

@@ -49,6 +49,7 @@ class DisplayWidgetTest : public QObject {
 private slots:
     void showsTheFrameThroughScrolls();
     void repaintsOnlyTheChangedLines();
+    void fullScreenKeepsTheProportionsAndSmallerIsSmooth();
 };
 
 void DisplayWidgetTest::showsTheFrameThroughScrolls() {
@@ -106,3 +107,42 @@ void DisplayWidgetTest::repaintsOnlyTheChangedLines() {
 
 QTEST_MAIN(DisplayWidgetTest)
 #include "display_widget_test.moc"
+
+void DisplayWidgetTest::fullScreenKeepsTheProportionsAndSmallerIsSmooth() {
+    Screen screen;
+    DisplayWidget widget(*screen.frame, nullptr);
+    struct Case {
+        QSize widget;
+        bool keepAspect;
+        QRect picture;
+        bool smooth;
+    };
+    const Case cases[] = {
+        {{560, 432}, false, {0, 0, 560, 432}, false},     // a window at 100 %: stretched, crisp
+        {{1120, 432}, false, {0, 0, 1120, 432}, false},   // enlarged: crisp
+        {{420, 324}, false, {0, 0, 420, 324}, true},      // 75 %: smooth
+        {{560, 300}, false, {0, 0, 560, 300}, true},      // lower only: smooth
+        {{1920, 1080}, true, {400, 108, 1120, 864}, false},  // full screen: whole scale 2, bars around
+        {{1024, 768}, true, {232, 168, 560, 432}, false},    // scale 1
+        {{1366, 768}, true, {403, 168, 560, 432}, false},
+        {{500, 400}, true, {0, 7, 500, 385}, true},          // too small for 1: proportions kept, smooth
+    };
+    for (const Case& c : cases) {
+        widget.resize(c.widget);
+        widget.setKeepAspect(c.keepAspect);
+        QCOMPARE(widget.pictureRect(), c.picture);
+        QCOMPARE(widget.downscaled(), c.smooth);
+    }
+    // The bars are black, the picture where it belongs.
+    screen.out("XXXX");
+    widget.resize(1000, 800);
+    widget.setKeepAspect(true);
+    widget.present();
+    const QImage shown = widget.grab().toImage();
+    QCOMPARE(shown.pixel(10, 10) & 0xFFFFFF, 0u);
+    QCOMPARE(shown.pixel(990, 790) & 0xFFFFFF, 0u);
+    const QRect picture = widget.pictureRect();
+    QCOMPARE(picture, QRect(220, 184, 560, 432));
+    QCOMPARE(shown.copy(picture).convertToFormat(QImage::Format_RGB32).size(), QSize(560, 432));
+    QVERIFY(showsFrame(shown.copy(picture).convertToFormat(QImage::Format_RGB32), *screen.frame));
+}

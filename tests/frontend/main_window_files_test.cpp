@@ -2,6 +2,7 @@
 // screenshot through the dialog, and what each tells the user.
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
 #include <QtTest>
 #include <filesystem>
 #include <fstream>
@@ -113,6 +114,22 @@ void MainWindowFilesTest::screenshotThroughTheDialog() {
     QCOMPARE(f.boxes[0].text, chosen);
     // This command does not pause the machine.
     QVERIFY(!f.window->paused());
+    // A name ending in .png gets a PNG picture of the same screen.
+    const QString png = QString::fromStdString(f.path("mine.PNG"));
+    f.chosenFile = png;
+    f.window->runCommand(Command::Screenshot);
+    QCOMPARE(f.boxes.back().text, png);
+    QFile written(png);
+    QVERIFY(written.open(QIODevice::ReadOnly));
+    QCOMPARE(written.read(4), QByteArray("\x89PNG"));
+    const QImage picture(png, "PNG");
+    QCOMPARE(picture.size(), QSize(kScreenshotWidth, kScreenshotHeight));
+    QCOMPARE(picture.convertToFormat(QImage::Format_RGB32), QImage(chosen, "BMP").convertToFormat(QImage::Format_RGB32));
+    // Where it cannot be written, the box says why.
+    f.chosenFile = QString::fromStdString(f.path("no such folder/shot.png"));
+    f.window->runCommand(Command::Screenshot);
+    QCOMPARE(f.boxes.back().caption, QStringLiteral("Screenshot error"));
+    QVERIFY(f.boxes.back().text.endsWith(QStringLiteral("\nNo such file or directory")));
 }
 
 void MainWindowFilesTest::screenshotThatCannotBeWrittenSaysSo() {
@@ -142,15 +159,15 @@ void MainWindowFilesTest::selectionModes_data() {
     QTest::addColumn<bool>("offerToCreate");
     QTest::addColumn<bool>("tapeFolder");  // starts in the tape's folder
     QTest::newRow("tape") << FileSelectionMode::TapeFile
-                          << QStringList{QStringLiteral("K7 Files (*.k7)"), QStringLiteral("All Files (*)")}
+                          << QStringList{QStringLiteral("K7 files (*.k7)"), QStringLiteral("All files (*)")}
                           << "k7" << true << true;
-    QTest::newRow("screenshot") << FileSelectionMode::Screenshot << QStringList{QStringLiteral("Bitmap Files (*.bmp)")}
+    QTest::newRow("screenshot") << FileSelectionMode::Screenshot << QStringList{QStringLiteral("Pictures (*.bmp *.png)")}
                                 << "bmp" << false << false;
     QTest::newRow("text") << FileSelectionMode::TextFile
-                          << QStringList{QStringLiteral("Listings (*.txt)"), QStringLiteral("All Files (*)")}
+                          << QStringList{QStringLiteral("BASIC texts (*.bas *.txt)"), QStringLiteral("All files (*)")}
                           << "txt" << true << false;
     QTest::newRow("memory image") << FileSelectionMode::MemoryImage
-                                  << QStringList{QStringLiteral("Binary files (*.bin)"), QStringLiteral("All Files (*)")}
+                                  << QStringList{QStringLiteral("Binary files (*.bin)"), QStringLiteral("All files (*)")}
                                   << "bin" << true << false;
 }
 
@@ -181,6 +198,13 @@ void MainWindowFilesTest::selectionModes() {
     if (tapeFolder) QCOMPARE(r.startDirectory, QString::fromStdString(f.emulator->tape().tapeDirectory));
     if (mode == FileSelectionMode::TextFile) QCOMPARE(r.startName, QStringLiteral("given.txt"));
     if (mode == FileSelectionMode::MemoryImage) QVERIFY(r.startName.isEmpty() && r.startDirectory.isEmpty());
+    // In French, every filter is French, the patterns the same.
+    const FileSelectionRequest french = fileSelectionRequest(mode, {}, {}, Language::French);
+    QCOMPARE(french.filters.size(), filters.size());
+    for (int i = 0; i < filters.size(); ++i) {
+        QVERIFY(french.filters[i] != filters[i]);
+        QCOMPARE(french.filters[i].section(QLatin1Char('('), 1), filters[i].section(QLatin1Char('('), 1));
+    }
 }
 
 void MainWindowFilesTest::missingFileIsCreatedOnlyWhenTheUserAgrees() {
