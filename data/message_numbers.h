@@ -186,5 +186,6 @@ inline constexpr int kMsgAllFilesFilter = 183;
 inline constexpr int kMsgPicturesFilter = 184;
 inline constexpr int kMsgBasicTextsFilter = 185;
 inline constexpr int kMsgBinaryFilesFilter = 186;
+inline constexpr int kMsgTextFileUnreadable = 187;
 
 }  // namespace zan

@@ -232,6 +232,7 @@ constexpr std::array<MessageEntry, kMessageCount> kCatalogue{{
     {184, "Images (*.bmp *.png)", "Pictures (*.bmp *.png)"},
     {185, "Textes BASIC (*.bas *.txt)", "BASIC texts (*.bas *.txt)"},
     {186, "Fichiers binaires (*.bin)", "Binary files (*.bin)"},
+    {187, "Impossible de lire le fichier texte", "The text file cannot be read"},
 }};
 
 constexpr bool numberedInOrder() {

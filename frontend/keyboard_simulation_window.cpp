@@ -126,8 +126,18 @@ void KeyboardSimulationWindow::browse() {
     window_.emulator().setSimulationFilePath(fileNameForEmulator(*chosen));
 }
 
+// A file that types nothing is told, with the reason.
 void KeyboardSimulationWindow::simulateWithFile() {
-    window_.emulator().typeFile(fileNameForEmulator(path_->text()), charactersPerStep_);
+    if (window_.emulator().typeFile(fileNameForEmulator(path_->text()), charactersPerStep_)) return;
+    QFile file(path_->text());
+    // An empty file opens: then the line above says enough.
+    const QString reason = file.open(QIODevice::ReadOnly) ? QString() : file.errorString();
+    BoxRequest box;
+    box.caption = window_.text(kMsgWarningCaption);
+    box.text = window_.text(kMsgTextFileUnreadable) + QStringLiteral("\n") + path_->text();
+    if (!reason.isEmpty()) box.text += QStringLiteral("\n") + reason;
+    box.icon = BoxRequest::Icon::Warning;
+    window_.showBox(box);
 }
 
 void KeyboardSimulationWindow::simulateWithClipboard() {

@@ -8,6 +8,7 @@
 #include <QTest>
 #include <memory>
 
+#include "data/messages.h"
 #include "frontend/keyboard_simulation_window.h"
 #include "frontend/settings_dialog.h"
 #include "machine_window_fixture.h"
@@ -131,7 +132,14 @@ private slots:
         control<QLineEdit>("textFilePath")->setText(QStringLiteral("/no/such/file.txt"));
         click("simulateFile");
         QVERIFY(!emulator().typing());
-        QVERIFY(f_->boxes.empty());
+        // The box names the file and why it could not be read.
+        QCOMPARE(f_->boxes.size(), std::size_t{1});
+        QCOMPARE(f_->boxes[0].icon, BoxRequest::Icon::Warning);
+        const QStringList lines = f_->boxes[0].text.split(QLatin1Char('\n'));
+        QCOMPARE(lines.size(), 3);
+        QCOMPARE(lines[0], QString::fromStdString(std::string(messageText(f_->settings().language, kMsgTextFileUnreadable))));
+        QCOMPARE(lines[1], QStringLiteral("/no/such/file.txt"));
+        QVERIFY(!lines[2].isEmpty());
     }
 
     void typesTheClipboard() {
