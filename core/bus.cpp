@@ -4,32 +4,17 @@
 
 namespace zan {
 
-namespace {
-constexpr std::uint8_t kStrobeByte = 0x3C;
-}  // namespace
-
 std::uint8_t portRead(MachineState& m, int port) {
     if (m.keysQueued && (port == kPortKeyCode || port == kPortKeyStatus)) m.devices->keyPortRead(port);
-    std::uint8_t value;
-    switch (port) {
-        case kPortTapeData: value = m.devices->readTapeByte(); break;
-        case kPortPrinterStatus: value = 2; break;
-        case kPortTapeStatus: value = 3; break;
-        default: value = m.ports[port & 0x1F]; break;
-    }
-    if (m.PC == kForcedStatusPc) value = kForcedStatusValue;
-    return value;
+    if (port != kPortTapeData) return quietPortValue(m, port, m.PC);
+    const std::uint8_t value = m.devices->readTapeByte();
+    return m.PC == kForcedStatusPc ? kForcedStatusValue : value;
 }
 
 namespace {
 std::uint8_t peekPort(const MachineState& m, int port) {
-    if (m.PC == kForcedStatusPc) return kForcedStatusValue;
-    switch (port) {
-        case kPortTapeData: return m.devices->peekTapeByte();
-        case kPortPrinterStatus: return 2;
-        case kPortTapeStatus: return 3;
-        default: return m.ports[port & 0x1F];
-    }
+    if (port != kPortTapeData) return quietPortValue(m, port, m.PC);
+    return m.PC == kForcedStatusPc ? kForcedStatusValue : m.devices->peekTapeByte();
 }
 }  // namespace
 
@@ -47,7 +32,7 @@ void portWrite(MachineState& m, int port, std::uint8_t value) {
         case kPortTapeData: m.devices->writeTapeByte(value); break;
         case kPortPrinterData: m.devices->printByte(value); break;
         case kPortVideoStrobe:
-            if (value == kStrobeByte) {
+            if (value == kVideoStrobeByte) {
                 m.ports[kPortKeyStatus] = 0;
                 m.devices->outputCharacter(m.ports[kPortVideoChar]);
             }

@@ -1,6 +1,8 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
 
+#include "core/firmware_addresses.h"
 #include "core/machine_state.h"
 
 namespace zan {
@@ -8,6 +10,35 @@ namespace zan {
 // The port file and its devices. Only the bus calls these.
 std::uint8_t portRead(MachineState& m, int port);
 void portWrite(MachineState& m, int port, std::uint8_t value);
+
+// A port read that drives nothing: every port but the tape data (9), and
+// the key ports (6, 7) only while the keyboard has no key to hand over. The
+// run slice answers these in place (always inline: it is inside its loop).
+[[gnu::always_inline]] inline bool portReadIsQuiet(const MachineState& m, int port) {
+    if (port == kPortTapeData) return false;
+    return !m.keysQueued || (port != kPortKeyCode && port != kPortKeyStatus);
+}
+
+// Writing it to port 5 shows the character held in port 4.
+inline constexpr std::uint8_t kVideoStrobeByte = 0x3C;
+
+// A port write that drives nothing, and only stores its byte in the port
+// file: every port but the tape data (9), the printer data (17) and the
+// video strobe (5) given the strobe byte.
+[[gnu::always_inline]] inline bool portWriteIsQuiet(int port, std::uint8_t value) {
+    return port != kPortTapeData && port != kPortPrinterData && !(port == kPortVideoStrobe && value == kVideoStrobeByte);
+}
+
+// What a read of a port other than the tape data gives, with the program
+// counter at pc (after the instruction's operand).
+[[gnu::always_inline]] inline std::uint8_t quietPortValue(const MachineState& m, int port, std::uint16_t pc) {
+    if (pc == kForcedStatusPc) return kForcedStatusValue;
+    switch (port) {
+        case kPortPrinterStatus: return 2;
+        case kPortTapeStatus: return 3;
+        default: return m.ports[static_cast<std::size_t>(port & 0x1F)];
+    }
+}
 
 // Every access to emulated memory, by the processor or anyone else.
 inline std::uint8_t busRead(MachineState& m, std::uint32_t address) {

@@ -79,6 +79,11 @@ struct MachineState {
     // MachineDevices::keyPortRead. Kept by the devices.
     bool keysQueued = false;
 
+    // The keyboard simulation's stop: the run slice ends just before the
+    // instruction at this address, which reads port 7 through $8007 (see
+    // runSlice). -1: no stop.
+    std::int32_t keyWaitStop = -1;
+
     // Every cycle executed since the machine was built, by any caller of step.
     std::uint64_t totalCycles = 0;
 

@@ -5,10 +5,16 @@
 // straight to the next (computed goto where the compiler has it, a switch
 // elsewhere or when ZAN_SWITCH_DISPATCH is defined); the code of each opcode
 // is the same executeBody that step runs. The machine state is brought up
-// to date before every port access, before every device or host call and at
-// the end, so whatever is called sees the machine exactly as if each
-// instruction had been run by step; afterwards the registers are taken back
-// from it.
+// to date before every port access that drives a device, before every host
+// call and at the end, so whatever is called sees the machine exactly as if
+// each instruction had been run by step; afterwards the registers are taken
+// back from it. Port accesses that drive nothing (the key ports while no key
+// is queued, the status ports, a port byte stored) are made in place.
+//
+// For the keyboard simulation the slice can end just before the instruction
+// at keyWaitStop, the firmware's read of the key status: that instruction is
+// undone when its read comes, so the slice stops where single steps run
+// until the program counter stands there would.
 //
 // Instead of counters added on every instruction, one countdown holds the
 // cycles left before the nearest event: the end of the budget, the next
@@ -48,6 +54,9 @@ struct SliceRegisters {
     std::int32_t& countdown;
     std::int32_t& window;
     std::int32_t& executed;  // cycles of this slice already counted
+    // The stop at keyWaitStop: met, and the registers before the instruction.
+    bool atKeyWait = false;
+    std::uint32_t heldA = 0, heldB = 0, heldCC = 0;
 
     ZAN_FORCE_INLINE void load() {
         A = m.A; B = m.B; CC = m.CC;
@@ -98,12 +107,32 @@ struct SliceRegisters {
         if (a < m.ramLimit) [[likely]] return m.ram[a];
         if (a >= 0xC000) return m.romView[a & 0x3FFF];
         if ((a & 0xF000) == 0x8000) [[unlikely]] {
+            const int port = a & 0x1F;
+            if (port == kPortKeyStatus && static_cast<std::uint16_t>(PC - 3) == m.keyWaitStop) [[unlikely]] {
+                holdAtKeyWait();
+                return 0;
+            }
+            // A read that drives nothing needs no trip out of the loop.
+            if (portReadIsQuiet(m, port)) return quietPortValue(m, port, static_cast<std::uint16_t>(PC));
             leave();
-            const std::uint8_t v = portRead(m, a & 0x1F);
+            const std::uint8_t v = portRead(m, port);
             reenter();
             return v;
         }
         return 0x00;
+    }
+
+    // The instruction at keyWaitStop is reading port 7 through its operand
+    // $8007: it is to be undone, and the slice to end before it. The read
+    // is not made; the registers it may change are kept, and the countdown
+    // runs out with this instruction, so event() puts them back.
+    ZAN_FORCE_INLINE void holdAtKeyWait() {
+        atKeyWait = true;
+        heldA = A;
+        heldB = B;
+        heldCC = CC;
+        window -= countdown;
+        countdown = 0;
     }
 
     // The same access for code, which runs from ROM as often as from RAM:
@@ -121,8 +150,13 @@ struct SliceRegisters {
         if (a < m.ramLimit) [[likely]] {
             m.ram[a] = v;
         } else if ((a & 0xF000) == 0x8000) [[unlikely]] {
+            const int port = a & 0x1F;
+            if (portWriteIsQuiet(port, v)) {
+                m.ports[static_cast<std::size_t>(port)] = v;
+                return;
+            }
             leave();
-            portWrite(m, a & 0x1F, v);
+            portWrite(m, port, v);
             reenter();
         }
     }
@@ -133,6 +167,17 @@ struct SliceRegisters {
     // are run one after the other after each instruction, so the blink
     // toggle comes before the refresh counter has the last instruction.
     ZAN_FORCE_INLINE bool event(std::int32_t last) {
+        if (atKeyWait) [[unlikely]] {
+            // Back to just before the instruction that read port 7 (three
+            // bytes: opcode and address), its cycles not counted.
+            A = heldA;
+            B = heldB;
+            CC = heldCC;
+            PC = static_cast<std::uint32_t>(m.keyWaitStop);
+            countdown += last;
+            store();
+            return false;
+        }
         const std::int32_t done = window - countdown;
         window = countdown;
         executed += done;

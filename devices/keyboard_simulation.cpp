@@ -1,10 +1,13 @@
 #include "devices/keyboard_simulation.h"
 
 #include <filesystem>
+#include <limits>
 #include <fstream>
 #include <system_error>
 
+#include "core/bus.h"
 #include "core/cpu.h"
+#include "core/machine.h"
 #include "core/firmware_addresses.h"
 #include "devices/file_paths.h"
 #include "devices/keyboard.h"
@@ -65,16 +68,78 @@ bool readFile(const std::string& path, std::vector<std::uint8_t>& out) {
     return !file.bad();
 }
 
+// Whether the run slice can be stopped just before the instruction at the
+// wait address: one that reads port 7 through $8007 and changes nothing but
+// A, B and the condition codes (both firmwares test the status so), and no
+// watch that needs the slice to go one step at a time.
+bool fastSyncAt(const MachineState& m, std::uint16_t wait) {
+    if (m.watches.armed()) return false;
+    if (peekBus(m, static_cast<std::uint16_t>(wait + 1)) != 0x80 ||
+        peekBus(m, static_cast<std::uint16_t>(wait + 2)) != kPortKeyStatus)
+        return false;
+    switch (peekBus(m, wait)) {
+        case 0x7D:               // TST
+        case 0xB6: case 0xF6:    // LDAA, LDAB
+        case 0xB1: case 0xF1:    // CMPA, CMPB
+        case 0xB5: case 0xF5:    // BITA, BITB
+            return true;
+        default:
+            return false;
+    }
+}
+
+// While the typing runs the processor, the cursor blink and the presents
+// keep still: their counters are put out of reach, and back afterwards.
+class CadencesHeld {
+public:
+    explicit CadencesHeld(MachineState& m)
+        : m_(m), blink_(m.blinkAccumulator), period_(m.blinkPeriod), refresh_(m.refreshAccumulator) {
+        m.blinkPeriod = std::numeric_limits<std::int32_t>::max();
+        m.refreshAccumulator = std::numeric_limits<std::int32_t>::min() / 2;
+    }
+    ~CadencesHeld() {
+        m_.blinkAccumulator = blink_;
+        m_.blinkPeriod = period_;
+        m_.refreshAccumulator = refresh_;
+    }
+    CadencesHeld(const CadencesHeld&) = delete;
+    CadencesHeld& operator=(const CadencesHeld&) = delete;
+
+private:
+    MachineState& m_;
+    std::int32_t blink_, period_, refresh_;
+};
+
+// Runs the run slice with the cadences held, for at most budget cycles, to
+// just before the instruction at the wait address. The cycles it ran; an
+// illegal opcode, which ends the slice, counts as one.
+std::uint64_t runToKeyWait(MachineState& m, std::uint16_t wait, std::uint64_t budget) {
+    const CadencesHeld held(m);
+    m.keyWaitStop = wait;
+    const std::uint64_t before = m.totalCycles;
+    const RunResult r = runSlice(m, static_cast<std::int32_t>(budget));
+    m.keyWaitStop = -1;
+    return m.totalCycles - before + (r.reason == StopReason::IllegalOpcode ? 1 : 0);
+}
+
 // Runs the processor until PC stands at the wait address, spending at most
-// what is left of the step's cycle allowance. True when it got there.
+// what is left of the step's cycle allowance. True when it got there. Where
+// it can, with the run slice, which stops there exactly as the single steps
+// would; otherwise one step at a time.
 bool synchronise(KeyboardSimulation& sim, MachineState& m, std::uint16_t wait,
                  std::uint64_t& spent) {
+    const bool fast = !sim.oneStepAtATime && fastSyncAt(m, wait);
     while (m.PC != wait) {
         if (spent >= kSyncCycleLimit) return false;
-        const int r = step(m);
-        // An illegal opcode is skipped like a one-byte instruction; it still
-        // counts against the allowance so the loop always ends.
-        const std::uint64_t cycles = r > 0 ? static_cast<std::uint64_t>(r) : 1;
+        std::uint64_t cycles;
+        if (fast) {
+            cycles = runToKeyWait(m, wait, kSyncCycleLimit - spent);
+        } else {
+            const int r = step(m);
+            // An illegal opcode is skipped like a one-byte instruction; it
+            // still counts against the allowance so the loop always ends.
+            cycles = r > 0 ? static_cast<std::uint64_t>(r) : 1;
+        }
         spent += cycles;
         sim.waitingCycles += cycles;
     }

@@ -52,6 +52,9 @@ struct KeyboardSimulation {
     std::string simulationFilePath;  // kept while the program runs
     // Cycles run by the synchronisation since the last key was placed.
     std::uint64_t waitingCycles = 0;
+    // The synchronisation by single steps even where the run slice can do
+    // it: the reference the faster way is checked against.
+    bool oneStepAtATime = false;
 };
 
 // What one step did.
