@@ -230,6 +230,15 @@ TEST_F(RunSliceAgainstSteps, SameMachineAndCallsWithoutWatch) {
     EXPECT_EQ(fast.m->watchHit, WatchHit{});
 }
 
+// With no key queued the key ports drive nothing, and the slice reads them
+// (and every other port that drives nothing) inside its loop.
+TEST_F(RunSliceAgainstSteps, SameMachineWithNoKeyQueued) {
+    fast.m->keysQueued = stepped.m->keysQueued = false;
+    run(1'000'000);
+    for (const auto& c : fast.r.calls) EXPECT_NE(c.rfind("key port", 0), 0u) << c;
+    for (const char* what : {"show", "tape read", "blink", "present"}) expectCalls(what);
+}
+
 TEST_F(RunSliceAgainstSteps, TheStopSettingChangesNothingInTheSlice) {
     fast.m->config.stopOnIllegal = stepped.m->config.stopOnIllegal = true;
     run(1'000'000);
