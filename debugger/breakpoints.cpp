@@ -6,23 +6,16 @@
 
 #include "core/machine_state.h"
 #include "debugger/symbol_table.h"
+#include "debugger/text_fields.h"
 #include "emulator/emulator.h"
 
 namespace zan {
 
 namespace {
 
-std::string upper(std::string_view text) {
-    std::string out(text);
-    for (char& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return out;
-}
+std::string upper(std::string_view text) { return upperText(text); }
 
-std::string trimmed(std::string_view text) {
-    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.front()))) text.remove_prefix(1);
-    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back()))) text.remove_suffix(1);
-    return std::string(text);
-}
+std::string trimmed(std::string_view text) { return std::string(trimText(text)); }
 
 std::optional<BreakCondition::Compare> compareOf(std::string_view op) {
     using C = BreakCondition::Compare;

@@ -5,22 +5,15 @@
 #include <sstream>
 
 #include "debugger/hex_entry.h"
+#include "debugger/text_fields.h"
 
 namespace zan {
 
 namespace {
 
-std::string upper(std::string_view text) {
-    std::string out(text);
-    for (char& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return out;
-}
+std::string upper(std::string_view text) { return upperText(text); }
 
-std::string_view trim(std::string_view text) {
-    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.front()))) text.remove_prefix(1);
-    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back()))) text.remove_suffix(1);
-    return text;
-}
+std::string_view trim(std::string_view text) { return trimText(text); }
 
 bool isHexWord(std::string_view text) {
     if (text.empty() || text.size() > 4) return false;
