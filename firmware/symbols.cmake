@@ -1,14 +1,6 @@
 # Writes the addresses the emulator relies on, as the assembler placed them,
 # into a header: -DSYM14=... -DSYM8=... -DOUT=...
-function(read_symbol file name out)
-  file(STRINGS "${file}" lines REGEX "^${name} +[0-9a-f]+")
-  if(NOT lines)
-    message(FATAL_ERROR "${file}: no symbol ${name}")
-  endif()
-  list(GET lines 0 line)
-  string(REGEX REPLACE "^${name} +([0-9a-f]+).*" "\\1" value "${line}")
-  set(${out} "0x${value}" PARENT_SCOPE)
-endfunction()
+include(${CMAKE_CURRENT_LIST_DIR}/read_symbol.cmake)
 read_symbol("${SYM14}" key_wait wait14)
 read_symbol("${SYM14}" key_cont cont14)
 read_symbol("${SYM14}" port7_poll poll14)
