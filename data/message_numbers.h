@@ -187,5 +187,8 @@ inline constexpr int kMsgPicturesFilter = 184;
 inline constexpr int kMsgBasicTextsFilter = 185;
 inline constexpr int kMsgBinaryFilesFilter = 186;
 inline constexpr int kMsgTextFileUnreadable = 187;
+// Files dropped on the main window; "%s" = the files' names.
+inline constexpr int kMsgDropUnknownKind = 188;
+inline constexpr int kMsgDropSeveralOfAKind = 189;
 
 }  // namespace zan

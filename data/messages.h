@@ -18,7 +18,7 @@ enum class Language : int {
 // treated as the default, French, so a stray byte never leaves a window blank.
 Language languageFromSetting(int setting);
 
-inline constexpr int kMessageCount = 188;
+inline constexpr int kMessageCount = 190;
 
 // One numbered entry of the catalogue. Texts are UTF-8 and may hold line
 // breaks and one "%s" for the caller's argument. Entries that no window shows
@@ -32,7 +32,7 @@ struct MessageEntry {
 // The whole catalogue, entry n at index n.
 std::span<const MessageEntry, kMessageCount> messageCatalogue();
 
-// The text of entry `number` in `language`. A number outside 0..187 gives an
+// The text of entry `number` in `language`. A number outside the catalogue gives an
 // empty text. The view points at static storage and ends with a zero byte.
 std::string_view messageText(Language language, int number);
 std::string_view messageText(int languageSetting, int number);

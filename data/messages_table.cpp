@@ -233,6 +233,10 @@ constexpr std::array<MessageEntry, kMessageCount> kCatalogue{{
     {185, "Textes BASIC (*.bas *.txt)", "BASIC texts (*.bas *.txt)"},
     {186, "Fichiers binaires (*.bin)", "Binary files (*.bin)"},
     {187, "Impossible de lire le fichier texte", "The text file cannot be read"},
+    {188, "Ce fichier n'est ni une cassette (.k7), ni un texte à taper (.bas, .txt), ni un état de la machine :\n%s",
+     "This file is neither a tape (.k7), nor a text to type (.bas, .txt), nor a machine state:\n%s"},
+    {189, "Un seul fichier de chaque sorte peut être déposé à la fois :\n%s",
+     "Only one file of each kind can be dropped at a time:\n%s"},
 }};
 
 constexpr bool numberedInOrder() {

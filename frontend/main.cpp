@@ -1,10 +1,11 @@
 // ZANTHOREL, the desktop program: one window with the running machine.
 #include <QApplication>
-#include <QCommandLineParser>
 #include <QDir>
 #include <QStandardPaths>
 
 #include <cstdio>
+#include <string>
+#include <vector>
 
 #ifdef _WIN32
 #include <windows.h>
@@ -12,7 +13,10 @@
 
 #include "emulator/emulator.h"
 #include "emulator/start_directory.h"
+#include "frontend/file_names.h"
 #include "frontend/main_window.h"
+#include "frontend/start_options.h"
+#include "frontend/start_refusal.h"
 
 namespace {
 
@@ -40,43 +44,31 @@ int main(int argc, char** argv) {
     }
 #endif
     // The command line is read before the window system is reached, so that
-    // --help and a wrong option answer on a terminal without a display.
-    QStringList arguments;
-    for (int i = 0; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
-    QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral("The Proteus III computer and its BASIC."));
-    const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")}, QStringLiteral("Show this help."));
-    const QCommandLineOption dataFolder(
-        QStringLiteral("data-folder"),
-        QStringLiteral("Keep the settings, printer file and screenshots in the program's own data folder "
-                       "instead of the current folder."));
-    parser.addOption(help);
-    parser.addOption(dataFolder);
-    // Without an application object yet, Qt does not know the program's name.
-    const QString usage = parser.helpText().replace(QStringLiteral("<executable_name>"), QStringLiteral("zanthorel"));
-    if (!parser.parse(arguments)) {
-        std::fprintf(stderr, "zanthorel: %s\n%s", qPrintable(parser.errorText()), qPrintable(usage));
-        return 2;
+    // --help and a wrong argument answer on a terminal without a display.
+    std::vector<std::string> arguments;
+    for (int i = 1; i < argc; ++i) arguments.push_back(zan::fileNameForEmulator(QString::fromLocal8Bit(argv[i])));
+    const zan::StartParse parse = zan::parseStartArguments(arguments);
+    if (!parse) {
+        if (!zan::displayAvailable()) return zan::refuseArguments(parse.error, stderr, nullptr);
+        QApplication app(argc, argv);
+        const zan::BoxService boxes;
+        return zan::refuseArguments(parse.error, stderr, &boxes);
     }
-    if (parser.isSet(help)) {
-        std::fputs(qPrintable(usage), stdout);
+    if (parse.options.help) {
+        std::fputs(zan::startUsage().c_str(), stdout);
         return 0;
-    }
-    if (!parser.positionalArguments().isEmpty()) {
-        std::fprintf(stderr, "zanthorel: unexpected argument '%s'\n%s", qPrintable(parser.positionalArguments().first()),
-                     qPrintable(usage));
-        return 2;
     }
 
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("zanthorel"));
     QApplication::setDesktopFileName(QStringLiteral("zanthorel"));
-    if (parser.isSet(dataFolder) && !enterDataFolder()) return 1;
+    if (parse.options.dataFolder && !enterDataFolder()) return 1;
 
     // The settings file, the printer file and the automatic screenshots live
     // in the folder that is current now.
     zan::Emulator emulator(zan::currentStartDirectory());
     zan::MainWindow window(emulator);
+    window.setStartOptions(parse.options);
     if (!window.start()) return 0;
     return app.exec();
 }

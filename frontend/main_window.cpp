@@ -33,6 +33,7 @@ QSize displaySizeForZoom(int zoomWidthPercent, int zoomHeightPercent) {
 MainWindow::MainWindow(Emulator& emulator) : emulator_(emulator), modifiers_(hostNativeKeyScheme()) {
     setWindowIcon(QIcon(QStringLiteral(":/zanthorelicon.png")));
     setAttribute(Qt::WA_QuitOnClose, true);
+    setAcceptDrops(true);
 }
 
 MainWindow::~MainWindow() {
@@ -57,6 +58,7 @@ bool MainWindow::start() {
         emulator_.settings().language = languageOfLocale(QLocale().name());
         openAboutBox(true);
     }
+    applyStartMachine();
     applyLanguage();
     if (!initDisplay()) return false;
     giveKeysBackAfterMenus();
@@ -71,6 +73,7 @@ bool MainWindow::start() {
     emulator_.hardReset();
     refreshStatusBar();
     started_ = true;
+    openFiles(startOptions_.files);
     return true;
 }
 
@@ -209,6 +212,7 @@ void MainWindow::shutDown() {
     shutDownDone_ = true;
     // No tick may run while the boxes below wait for the user.
     if (timer_) timer_->stop();
+    restoreFileMachine();
     const ShutDownResult result = emulator_.shutDown();
     if (!result.settingsWritten) {
         BoxRequest box;

@@ -32,6 +32,7 @@
 #include "frontend/key_translation.h"
 #include "frontend/message_box.h"
 #include "frontend/qt_texts.h"
+#include "frontend/start_options.h"
 
 class QAction;
 class QTimer;
@@ -63,6 +64,10 @@ class MainWindow : public QMainWindow, public MachineHost {
 public:
     explicit MainWindow(Emulator& emulator);
     ~MainWindow() override;
+
+    // What the command line asked for, given before start(): the BASIC and
+    // RAM of this run, and the files opened once the machine runs.
+    void setStartOptions(const StartOptions& options) { startOptions_ = options; }
 
     // The start-up after construction: menus, status bar, settings file (and
     // the about box at the first start), language, display, window size,
@@ -127,6 +132,19 @@ public:
     // Chooses instead of the dialog (tests).
     void setFileChooser(FileChooser chooser) { files_.setChooser(std::move(chooser)); }
 
+    // A state, then a tape, then a text to type, from the command line or
+    // dropped on the window: the state loaded, the tape mounted
+    // write-protected (as the tape window mounts an existing file), the text
+    // typed once the firmware waits for keys (as the keyboard simulation
+    // types it). Each failure is told in a box; the others still open.
+    void openFiles(const StartFiles& files);
+    // The files of a drop, one of each kind, or the box that refuses them
+    // all (a file of no known kind, two of one kind).
+    void openDroppedFiles(const QStringList& paths);
+    // The Settings dialog applied its values: the BASIC and RAM in force are
+    // the user's settings from now on, written at the end like the others.
+    void keepMachineSettings() { fileMachine_.reset(); }
+
     // --- Window ----------------------------------------------------------
     // Title, every menu text and Qt's own texts (file dialog, standard
     // buttons) in the language of the settings.
@@ -171,6 +189,9 @@ public:
 protected:
     void closeEvent(QCloseEvent* event) override;
     void changeEvent(QEvent* event) override;
+    // Local files dropped on the window open as openDroppedFiles() says.
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     void buildMenus();
@@ -182,6 +203,11 @@ private:
     // Once a menu of the menu bar closes, keys go to the machine again.
     void giveKeysBackAfterMenus();
     void postClose();
+    // The command line's BASIC and RAM in place of the settings file's, and
+    // the file's values back before the settings are written at the end.
+    void applyStartMachine();
+    void restoreFileMachine();
+    void loadStateFile(const std::string& path);
 
     Emulator& emulator_;
     QString versionText_;
@@ -201,6 +227,14 @@ private:
     BoxService boxes_;
     FileSelector files_{emulator_, boxes_};
     QtTexts qtTexts_;
+    StartOptions startOptions_;
+    // The settings file's BASIC and RAM, while the command line's are in force.
+    struct MachineChoice {
+        BasicVariant basic;
+        RamSetting ram;
+    };
+    std::optional<MachineChoice> fileMachine_;
+    std::optional<MachineChoice> runMachine_;
 };
 
 }  // namespace zan

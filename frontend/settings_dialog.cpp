@@ -271,6 +271,9 @@ void SettingsDialog::setZoomBoxes(int percent) {
 }
 
 void SettingsDialog::apply() {
+    // What the dialog applies is the user's choice, a BASIC or RAM given for
+    // one run included: it is written to the settings file at the end.
+    window_.keepMachineSettings();
     Emulator& emulator = window_.emulator();
     SettingsRecord& s = emulator.settings();
     s.clockRateKHz = clampedClockKHz(boxValue(clock_));

@@ -9,7 +9,22 @@ grep -q -- "--data-folder" <<<"$out" || fail "--help does not list --data-folder
 grep -q "Usage: zanthorel" <<<"$out" || fail "--help does not name the program: $out"
 "$program" --no-such-option >/dev/null 2>&1; [ $? -eq 2 ] || fail "an unknown option is not refused with 2"
 "$program" --no-such-option 2>&1 | grep -q "no-such-option" || fail "the refusal does not name the option"
-"$program" stray >/dev/null 2>&1; [ $? -eq 2 ] || fail "an unexpected argument is not refused with 2"
+"$program" stray >/dev/null 2>&1; [ $? -eq 2 ] || fail "a file that is not there is not refused with 2"
+grep -q -- "--tape" <<<"$out" || fail "--help does not list --tape: $out"
+# Wrong values and files are refused on standard error, naming what is wrong.
+refused() {
+    local said
+    said=$("$program" "${@:2}" 2>&1 >/dev/null); local status=$?
+    [ $status -eq 2 ] || fail "$* exited $status, not 2"
+    grep -qF -- "$1" <<<"$said" || fail "the refusal of ${*:2} does not say '$1': $said"
+}
+refused "'9k'" --basic 9k
+refused "needs a value" --ram
+refused "does not exist" --tape /nonexistent/game.k7
+scratch=$(mktemp -d)
+printf 'PNG' >"$scratch/picture.png"
+refused "neither a tape" "$scratch/picture.png"
+rm -rf "$scratch"
 
 # Started from the desktop entry, the program makes its folder and keeps its
 # files there, whatever folder it was started in.
