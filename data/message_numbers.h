@@ -190,5 +190,11 @@ inline constexpr int kMsgTextFileUnreadable = 187;
 // Files dropped on the main window; "%s" = the files' names.
 inline constexpr int kMsgDropUnknownKind = 188;
 inline constexpr int kMsgDropSeveralOfAKind = 189;
+// The keyboard simulation's progress; "%s" = "lines typed / lines".
+inline constexpr int kMsgTypingProgress = 190;
+inline constexpr int kMsgTypingDone = 191;
+inline constexpr int kMsgTypingStopped = 192;
+inline constexpr int kMsgBasicManualCommand = 193;
+inline constexpr int kMsgBasicManualMissing = 194;
 
 }  // namespace zan

@@ -237,6 +237,12 @@ constexpr std::array<MessageEntry, kMessageCount> kCatalogue{{
      "This file is neither a tape (.k7), nor a text to type (.bas, .txt), nor a machine state:\n%s"},
     {189, "Un seul fichier de chaque sorte peut être déposé à la fois :\n%s",
      "Only one file of each kind can be dropped at a time:\n%s"},
+    {190, "Frappe en cours : %s lignes", "Typing: %s lines"},
+    {191, "Terminé : %s lignes tapées", "Done: %s lines typed"},
+    {192, "Interrompu : %s lignes tapées", "Stopped: %s lines typed"},
+    {193, "Manuel du BASIC", "BASIC manual"},
+    {194, "Le manuel du BASIC est introuvable. Il a été cherché dans :",
+     "The BASIC manual cannot be found. It was looked for in:"},
 }};
 
 constexpr bool numberedInOrder() {

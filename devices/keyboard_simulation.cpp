@@ -159,6 +159,26 @@ std::uint8_t translateSimulatedByte(std::uint8_t c) {
     return c;
 }
 
+TypingProgress typingProgress(const KeyboardSimulation& sim) {
+    TypingProgress progress;
+    // The last character seen of the line not yet ended, if any.
+    std::optional<std::size_t> lineEnd;
+    for (std::size_t i = 0; i < sim.simulationText.size() && sim.simulationText[i] != 0; ++i) {
+        const std::uint8_t c = sim.simulationText[i];
+        if (skipped(c)) continue;
+        lineEnd = i;
+        if (c != kCarriageReturn) continue;
+        ++progress.lineCount;
+        if (i < sim.readIndex) ++progress.linesTyped;
+        lineEnd.reset();
+    }
+    if (lineEnd) {
+        ++progress.lineCount;
+        if (*lineEnd < sim.readIndex) ++progress.linesTyped;
+    }
+    return progress;
+}
+
 void stopSimulation(KeyboardSimulation& sim) {
     releaseText(sim);
     sim.simulationState = SimulationIdle;

@@ -64,6 +64,16 @@ enum class SimulationStepResult {
     Finished,  // the text ended (or there was none); the state is idle
 };
 
+// How far a text has been typed, in lines: every carriage return ends one,
+// and a last line without one counts too; a line is typed once its last
+// character has been placed. Nothing being typed gives 0 of 0.
+struct TypingProgress {
+    std::size_t linesTyped = 0;
+    std::size_t lineCount = 0;
+    bool operator==(const TypingProgress&) const = default;
+};
+TypingProgress typingProgress(const KeyboardSimulation& sim);
+
 // Releases the text and returns to idle (the Quit button).
 void stopSimulation(KeyboardSimulation& sim);
 

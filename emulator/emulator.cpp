@@ -90,7 +90,11 @@ TickKind Emulator::slice() {
         tickBudget_ = tickBudget(machine_.config);
         tickExecuted_ = 0;
         tickRunEnded_ = false;
-        if (simulationTick(devices_.simulation, machine_)) {
+        const bool wasTyping = typing();
+        const bool typingHeld = simulationTick(devices_.simulation, machine_);
+        // A text that ended in this tick has had all its lines typed.
+        if (wasTyping && !typing()) typingEnd_ = {TypingState::Finished, {typingLines_, typingLines_}};
+        if (typingHeld) {
             tickKind_ = TickKind::Typing;
         } else if (paused_) {
             tickKind_ = TickKind::Presented;
@@ -177,21 +181,46 @@ void Emulator::pressKey(int hostKey, int modifier, bool autoRepeat) {
 }
 
 bool Emulator::typeText(std::string_view text, int charactersPerStep) {
+    recordTypingStopped();
     devices_.simulation.charactersPerStep = charactersPerStep;
-    if (startSimulationWithText(devices_.simulation, text)) return true;
+    if (startSimulationWithText(devices_.simulation, text)) {
+        typingStarted();
+        return true;
+    }
     stopSimulation(devices_.simulation);
     return false;
 }
 
 bool Emulator::typeFile(const std::string& path, int charactersPerStep) {
+    recordTypingStopped();
     devices_.simulation.charactersPerStep = charactersPerStep;
     // The file's bytes and the final zero: an empty file types nothing.
-    if (startSimulationWithFile(devices_.simulation, path) && devices_.simulation.simulationText.size() > 1) return true;
+    if (startSimulationWithFile(devices_.simulation, path) && devices_.simulation.simulationText.size() > 1) {
+        typingStarted();
+        return true;
+    }
     stopSimulation(devices_.simulation);
     return false;
 }
 
-void Emulator::stopTyping() { stopSimulation(devices_.simulation); }
+void Emulator::stopTyping() {
+    recordTypingStopped();
+    stopSimulation(devices_.simulation);
+}
+
+void Emulator::recordTypingStopped() {
+    if (typing()) typingEnd_ = {TypingState::Stopped, zan::typingProgress(devices_.simulation)};
+}
+
+void Emulator::typingStarted() {
+    typingLines_ = zan::typingProgress(devices_.simulation).lineCount;
+    typingEnd_ = {};
+}
+
+Emulator::TypingReport Emulator::typingReport() const {
+    if (!typing()) return typingEnd_;
+    return {TypingState::Typing, zan::typingProgress(devices_.simulation)};
+}
 
 std::vector<std::string> Emulator::screenRows() const { return zan::screenText(devices_.frame, devices_.terminal); }
 
@@ -343,6 +372,9 @@ StateOutcome Emulator::loadStateBytes(std::span<const std::uint8_t> file) {
         return outcome;
     }
     restoreTape(tape, outcome);
+    // A text being typed in the state goes on; the one typed before is gone.
+    typingLines_ = zan::typingProgress(devices_.simulation).lineCount;
+    typingEnd_ = {};
     machine_.host->frameReady();
     return outcome;
 }

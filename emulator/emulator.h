@@ -177,6 +177,17 @@ public:
     void setTypingCharactersPerStep(int charactersPerStep) { devices_.simulation.charactersPerStep = charactersPerStep; }
     void setSimulationFilePath(std::string path) { devices_.simulation.simulationFilePath = std::move(path); }
     bool typing() const { return devices_.simulation.simulationState != SimulationIdle; }
+    // The text being typed, lines typed out of its total; or how the last
+    // one ended: finished with all its lines, or stopped (by stopTyping, or
+    // replaced by a text that types nothing) with those it had typed. A read
+    // only: it changes nothing.
+    enum class TypingState { None, Typing, Finished, Stopped };
+    struct TypingReport {
+        TypingState state = TypingState::None;
+        TypingProgress progress;
+        bool operator==(const TypingReport&) const = default;
+    };
+    TypingReport typingReport() const;
     const KeyboardSimulation& simulation() const { return devices_.simulation; }
 
     // --- Screen -----------------------------------------------------------
@@ -282,6 +293,9 @@ private:
     // After each slice: shows a tape that moved and writes back a recording
     // once the tape is still.
     void watchTape();
+    // A text still being typed is recorded as stopped where it stands.
+    void recordTypingStopped();
+    void typingStarted();
 
     std::string startDirectory_;
     SettingsRecord settings_;
@@ -306,6 +320,9 @@ private:
     int slicesSinceListing_ = kSlicesPerTick;
     bool tapeListingDue_ = false;
     bool tapeWriteBackDue_ = false;
+    // How the last text typed ended, and the lines of the one being typed.
+    TypingReport typingEnd_;
+    std::size_t typingLines_ = 0;
 };
 
 }  // namespace zan

@@ -12,7 +12,9 @@
 #include <QMimeData>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTimer>
 #include <QVBoxLayout>
+#include <QEvent>
 
 #include "data/messages.h"
 #include "data/windows1252.h"
@@ -48,29 +50,26 @@ void KeyboardSimulationWindow::setSettingsCommandEnabled(bool enabled) {
 }
 
 void KeyboardSimulationWindow::build() {
-    auto text = [this](int number) { return window_.text(number); };
-    setWindowTitle(text(kMsgSimulationCaption));
-
-    auto* fileGroup = new QGroupBox(text(kMsgSimulationFileGroup), this);
-    path_ = new QLineEdit(fileNameFromEmulator(window_.emulator().simulation().simulationFilePath),
-                          fileGroup);
-    path_->setObjectName(QStringLiteral("textFilePath"));
-    auto* browse = new QPushButton(text(kMsgBrowse), fileGroup);
-    browse->setObjectName(QStringLiteral("browse"));
-    browse->setAutoDefault(false);
-    connect(browse, &QPushButton::clicked, this, &KeyboardSimulationWindow::browse);
-    auto* fileRow = new QHBoxLayout(fileGroup);
+    auto named = [](QWidget* widget, const char* name) { widget->setObjectName(QString::fromLatin1(name)); };
+    fileGroup_ = new QGroupBox(this);
+    path_ = new QLineEdit(fileNameFromEmulator(window_.emulator().simulation().simulationFilePath), fileGroup_);
+    named(path_, "textFilePath");
+    browse_ = new QPushButton(fileGroup_);
+    named(browse_, "browse");
+    browse_->setAutoDefault(false);
+    connect(browse_, &QPushButton::clicked, this, &KeyboardSimulationWindow::browse);
+    auto* fileRow = new QHBoxLayout(fileGroup_);
     fileRow->addWidget(path_, 1);
-    fileRow->addWidget(browse);
+    fileRow->addWidget(browse_);
 
-    auto* explanation = new QLabel(text(kMsgSimulationExplanation), this);
-    explanation->setWordWrap(true);
-    explanation->setTextFormat(Qt::PlainText);
+    explanation_ = new QLabel(this);
+    explanation_->setWordWrap(true);
+    explanation_->setTextFormat(Qt::PlainText);
 
-    everyKey_ = new QRadioButton(text(kMsgRefreshEveryKey), this);
-    everyKey_->setObjectName(QStringLiteral("refreshEveryKey"));
-    everyLine_ = new QRadioButton(text(kMsgRefreshEveryLine), this);
-    everyLine_->setObjectName(QStringLiteral("refreshEveryLine"));
+    everyKey_ = new QRadioButton(this);
+    named(everyKey_, "refreshEveryKey");
+    everyLine_ = new QRadioButton(this);
+    named(everyLine_, "refreshEveryLine");
     everyLine_->setChecked(true);
     connect(everyKey_, &QRadioButton::toggled, this, [this](bool on) {
         if (on) setCharactersPerStep(kCharactersPerKey);
@@ -79,33 +78,84 @@ void KeyboardSimulationWindow::build() {
         if (on) setCharactersPerStep(kCharactersPerLine);
     });
 
-    auto* quit = new QPushButton(text(kMsgSimulationQuit), this);
-    quit->setObjectName(QStringLiteral("quit"));
-    quit->setAutoDefault(false);
-    auto* clipboard = new QPushButton(text(kMsgSimulateClipboard), this);
-    clipboard->setObjectName(QStringLiteral("simulateClipboard"));
-    clipboard->setAutoDefault(false);
-    auto* file = new QPushButton(text(kMsgSimulateFile), this);
-    file->setObjectName(QStringLiteral("simulateFile"));
-    file->setDefault(true);
-    connect(quit, &QPushButton::clicked, this, &QDialog::reject);
-    connect(clipboard, &QPushButton::clicked, this, &KeyboardSimulationWindow::simulateWithClipboard);
-    connect(file, &QPushButton::clicked, this, &KeyboardSimulationWindow::simulateWithFile);
+    progress_ = new QLabel(this);
+    named(progress_, "typingProgress");
+    progress_->setTextFormat(Qt::PlainText);
+    progress_->setMinimumHeight(progress_->fontMetrics().height());
+
+    quit_ = new QPushButton(this);
+    named(quit_, "quit");
+    quit_->setAutoDefault(false);
+    clipboard_ = new QPushButton(this);
+    named(clipboard_, "simulateClipboard");
+    clipboard_->setAutoDefault(false);
+    file_ = new QPushButton(this);
+    named(file_, "simulateFile");
+    file_->setDefault(true);
+    connect(quit_, &QPushButton::clicked, this, &QDialog::reject);
+    connect(clipboard_, &QPushButton::clicked, this, &KeyboardSimulationWindow::simulateWithClipboard);
+    connect(file_, &QPushButton::clicked, this, &KeyboardSimulationWindow::simulateWithFile);
     auto* buttons = new QHBoxLayout;
-    buttons->addWidget(quit);
+    buttons->addWidget(quit_);
     buttons->addStretch();
-    buttons->addWidget(clipboard);
-    buttons->addWidget(file);
+    buttons->addWidget(clipboard_);
+    buttons->addWidget(file_);
 
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(fileGroup);
-    layout->addWidget(explanation);
+    layout->addWidget(fileGroup_);
+    layout->addWidget(explanation_);
     layout->addWidget(everyKey_);
     layout->addWidget(everyLine_);
+    layout->addWidget(progress_);
     layout->addLayout(buttons);
-    // A dialog of a fixed size, as wide as the explanation reads well.
+
+    progressTimer_ = new QTimer(this);
+    progressTimer_->setInterval(kProgressMilliseconds);
+    connect(progressTimer_, &QTimer::timeout, this, &KeyboardSimulationWindow::showProgress);
+    progressTimer_->start();
+    showTexts();
+}
+
+void KeyboardSimulationWindow::showTexts() {
+    auto text = [this](int number) { return window_.text(number); };
+    setWindowTitle(text(kMsgSimulationCaption));
+    fileGroup_->setTitle(text(kMsgSimulationFileGroup));
+    browse_->setText(text(kMsgBrowse));
+    explanation_->setText(text(kMsgSimulationExplanation));
+    everyKey_->setText(text(kMsgRefreshEveryKey));
+    everyLine_->setText(text(kMsgRefreshEveryLine));
+    quit_->setText(text(kMsgSimulationQuit));
+    clipboard_->setText(text(kMsgSimulateClipboard));
+    file_->setText(text(kMsgSimulateFile));
+    showProgress();
+    // A dialog of a fixed size, as wide as the explanation reads well; its
+    // height follows the texts of the language.
     constexpr int kWidth = 560;
+    setMinimumSize(0, 0);
+    setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    if (layout()) layout()->activate();
     setFixedSize(kWidth, hasHeightForWidth() ? heightForWidth(kWidth) : sizeHint().height());
+}
+
+void KeyboardSimulationWindow::changeEvent(QEvent* event) {
+    QDialog::changeEvent(event);
+    if (event->type() == QEvent::LanguageChange) showTexts();
+}
+
+void KeyboardSimulationWindow::showProgress() {
+    using State = Emulator::TypingState;
+    const Emulator::TypingReport report = window_.emulator().typingReport();
+    int message = -1;
+    switch (report.state) {
+    case State::None: break;
+    case State::Typing: message = kMsgTypingProgress; break;
+    case State::Finished: message = kMsgTypingDone; break;
+    case State::Stopped: message = kMsgTypingStopped; break;
+    }
+    const QString lines =
+        QStringLiteral("%1 / %2").arg(report.progress.linesTyped).arg(report.progress.lineCount);
+    const QString shown = message < 0 ? QString() : window_.text(message, lines);
+    if (progress_->text() != shown) progress_->setText(shown);
 }
 
 void KeyboardSimulationWindow::done(int result) {
@@ -128,7 +178,9 @@ void KeyboardSimulationWindow::browse() {
 
 // A file that types nothing is told, with the reason.
 void KeyboardSimulationWindow::simulateWithFile() {
-    if (window_.emulator().typeFile(fileNameForEmulator(path_->text()), charactersPerStep_)) return;
+    const bool typing = window_.emulator().typeFile(fileNameForEmulator(path_->text()), charactersPerStep_);
+    showProgress();
+    if (typing) return;
     QFile file(path_->text());
     // An empty file opens: then the line above says enough.
     const QString reason = file.open(QIODevice::ReadOnly) ? QString() : file.errorString();
@@ -155,6 +207,7 @@ void KeyboardSimulationWindow::simulateWithClipboard() {
         windows1252FromUtf16(std::u16string_view(reinterpret_cast<const char16_t*>(content.utf16()),
                                                  static_cast<std::size_t>(content.size())));
     window_.emulator().typeText(bytes, charactersPerStep_);
+    showProgress();
 }
 
 }  // namespace zan

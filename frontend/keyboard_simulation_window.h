@@ -1,7 +1,9 @@
 #pragma once
 // The modeless keyboard simulation window: types a text file or the
-// clipboard's text into the machine. The Settings command is greyed while
-// it is open; Quit (or closing it) stops the typing at once.
+// clipboard's text into the machine, and shows how many lines it has typed
+// and when it is done. The Settings command is greyed while it is open; Quit
+// (or closing it) stops the typing at once, which the window says when it
+// opens again.
 #include <QDialog>
 #include <functional>
 #include <optional>
@@ -11,6 +13,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
+class QTimer;
 
 namespace zan {
 
@@ -27,10 +30,15 @@ public:
     void setClipboardReader(ClipboardReader reader) { readClipboard_ = std::move(reader); }
 
     int charactersPerStep() const { return charactersPerStep_; }
+    // Every this often the progress line is read again.
+    static constexpr int kProgressMilliseconds = 100;
+    // The progress line, as the emulator's typing report gives it now.
+    void showProgress();
 
 protected:
     // Quit, Escape and the close box all end here: the typing stops at once.
     void done(int result) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     void build();
@@ -40,13 +48,22 @@ private:
     void setCharactersPerStep(int characters);
 
     void setSettingsCommandEnabled(bool enabled);
+    void showTexts();
 
     MainWindow& window_;
     ClipboardReader readClipboard_;
     int charactersPerStep_;
+    QGroupBox* fileGroup_ = nullptr;
     QLineEdit* path_ = nullptr;
+    QPushButton* browse_ = nullptr;
+    QLabel* explanation_ = nullptr;
     QRadioButton* everyKey_ = nullptr;
     QRadioButton* everyLine_ = nullptr;
+    QLabel* progress_ = nullptr;
+    QPushButton* quit_ = nullptr;
+    QPushButton* clipboard_ = nullptr;
+    QPushButton* file_ = nullptr;
+    QTimer* progressTimer_ = nullptr;
 };
 
 }  // namespace zan

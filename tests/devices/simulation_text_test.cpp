@@ -198,5 +198,35 @@ TEST_F(SimulationText, TickEndsWhenTheTextDoes) {
     EXPECT_EQ(host.presents, 2);
 }
 
+// Lines typed after each key of the text, and the text's line count, for
+// every kind of line end, blank lines, skipped bytes and a last line left open.
+TEST_F(SimulationText, ProgressCountsTheLinesTypedWhole) {
+    struct Case {
+        const char* text;
+        std::size_t lineCount;
+        std::vector<std::size_t> typedAfterEachKey;
+    };
+    const Case cases[] = {
+        {"AB\rC\r", 2, {0, 0, 1, 1, 2}},
+        {"AB\r\nC\n", 2, {0, 0, 1, 1, 2}},
+        {"A\n\nB", 3, {0, 1, 2, 3}},
+        {"\tA\r\t", 1, {0, 1}},
+        {"AB", 1, {0, 1}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        ASSERT_TRUE(startSimulationWithText(sim, c.text));
+        EXPECT_EQ(typingProgress(sim), (TypingProgress{0, c.lineCount}));
+        sim.charactersPerStep = kCharactersPerKey;
+        std::vector<std::size_t> typed;
+        while (simulationStep(sim, *m) == SimulationStepResult::Typed) {
+            EXPECT_EQ(typingProgress(sim).lineCount, c.lineCount);
+            typed.push_back(typingProgress(sim).linesTyped);
+        }
+        EXPECT_EQ(typed, c.typedAfterEachKey);
+        EXPECT_EQ(typingProgress(sim), (TypingProgress{0, 0}));  // released
+    }
+}
+
 }  // namespace
 }  // namespace zan

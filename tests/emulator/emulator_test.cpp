@@ -91,6 +91,39 @@ TEST(EmulatorTick, NothingToTypeStartsNoTyping) {
     EXPECT_EQ(s.emu.tick(), TickKind::Ran);
 }
 
+// The typing report: lines typed out of the total while a text is typed, all
+// of them once it has finished, those typed when it was stopped or replaced
+// by nothing; reading it changes nothing.
+TEST(EmulatorTick, TypingReportFollowsTheTextToItsEnd) {
+    using State = Emulator::TypingState;
+    using Report = Emulator::TypingReport;
+    Started s;
+    EXPECT_EQ(s.emu.typingReport(), Report{});
+    std::string text;
+    for (int line = 0; line < 12; ++line) text += "L" + std::to_string(line) + "\r";
+    ASSERT_TRUE(s.emu.typeText(text));
+    EXPECT_EQ(s.emu.typingReport(), (Report{State::Typing, {0, 12}}));
+    s.emu.tick();
+    // Ten lines typed, the tenth's return placed.
+    EXPECT_EQ(s.emu.typingReport(), (Report{State::Typing, {10, 12}}));
+    EXPECT_EQ(s.emu.typingReport(), (Report{State::Typing, {10, 12}}));
+    EXPECT_TRUE(s.emu.typing());
+    s.emu.tick();
+    EXPECT_EQ(s.emu.typingReport(), (Report{State::Finished, {12, 12}}));
+
+    ASSERT_TRUE(s.emu.typeText(text));
+    s.emu.tick();
+    s.emu.stopTyping();
+    EXPECT_EQ(s.emu.typingReport(), (Report{State::Stopped, {10, 12}}));
+    s.emu.stopTyping();  // nothing typed: the report stays
+    EXPECT_EQ(s.emu.typingReport(), (Report{State::Stopped, {10, 12}}));
+
+    ASSERT_TRUE(s.emu.typeText("A\rB\rC"));
+    EXPECT_EQ(s.emu.typingReport(), (Report{State::Typing, {0, 3}}));
+    EXPECT_FALSE(s.emu.typeText(""));
+    EXPECT_EQ(s.emu.typingReport(), (Report{State::Stopped, {0, 3}}));
+}
+
 TEST(EmulatorReset, HardResetAppliesTheChangedSettings) {
     TempDir tmp;
     std::vector<std::uint8_t> image8(kRomImageSize, 0), image14(kRomImageSize, 0);

@@ -1,6 +1,7 @@
 #include <QAction>
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -200,6 +201,45 @@ private slots:
         QCOMPARE(emulator().tick(), TickKind::Ran);
         QVERIFY(received().size() <= typed + 1);
         QTRY_VERIFY(f_->window->simulationWindow.isNull());
+        // Opened again, the window says the typing was stopped.
+        open();
+        QCOMPARE(control<QLabel>("typingProgress")->text(), QStringLiteral("Stopped: 0 / 1 lines typed"));
+    }
+
+    void closingMidTextStopsItAndTheWindowSaysSoWhenOpenedAgain() {
+        open();
+        window()->setClipboardReader([] { return QString(QStringLiteral("10 REM\r")).repeated(25); });
+        click("simulateClipboard");
+        QCOMPARE(control<QLabel>("typingProgress")->text(), QStringLiteral("Typing: 0 / 25 lines"));
+        f_->window->timerTick();
+        QTRY_COMPARE(control<QLabel>("typingProgress")->text(), QStringLiteral("Typing: 10 / 25 lines"));
+        window()->close();
+        QVERIFY(!emulator().typing());
+        QTRY_VERIFY(f_->window->simulationWindow.isNull());
+        f_->settings().language = Language::French;
+        open();
+        QCOMPARE(control<QLabel>("typingProgress")->text(), QString::fromUtf8("Interrompu : 10 / 25 lignes tapées"));
+    }
+
+    void progressFollowsTheTypingToItsEndInTheLanguageOfTheMoment() {
+        const std::string path = f_->path("prog.bas");
+        test::writeBytes(path, bytes("10 PRINT 1\n20 GOTO 10\n30 END"));
+        open();
+        QCOMPARE(control<QLabel>("typingProgress")->text(), QString());
+        control<QLineEdit>("textFilePath")->setText(QString::fromStdString(path));
+        click("simulateFile");
+        QCOMPARE(control<QLabel>("typingProgress")->text(), QStringLiteral("Typing: 0 / 3 lines"));
+        QVERIFY(typeAll());
+        QTRY_COMPARE(control<QLabel>("typingProgress")->text(), QStringLiteral("Done: 3 / 3 lines typed"));
+        // A language change while it is open rewrites every text in place.
+        f_->settings().language = Language::French;
+        f_->window->applyLanguage();
+        QCOMPARE(control<QLabel>("typingProgress")->text(), QString::fromUtf8("Terminé : 3 / 3 lignes tapées"));
+        QCOMPARE(window()->windowTitle(), QStringLiteral(" ZANTHOREL - Simulation du clavier"));
+        for (const auto& [name, number] : {std::pair{"simulateFile", kMsgSimulateFile}, {"simulateClipboard", kMsgSimulateClipboard},
+                                           {"quit", kMsgSimulationQuit}, {"browse", kMsgBrowse},
+                                           {"refreshEveryKey", kMsgRefreshEveryKey}})
+            QCOMPARE(control<QAbstractButton>(name)->text(), f_->window->text(number));
     }
 
     void refreshChoiceReachesTheTextBeingTyped() {
