@@ -9,6 +9,7 @@
 
 #ifdef _WIN32
 #include <windows.h>
+#include <shellapi.h>
 #endif
 
 #include "emulator/emulator.h"
@@ -32,6 +33,25 @@ bool enterDataFolder() {
     return true;
 }
 
+// The arguments after the program's name, as UTF-8. On Windows they are
+// taken in the system's UTF-16: argv holds them in the code page, which
+// cannot hold every file name.
+std::vector<std::string> commandLineArguments(int argc, char** argv) {
+    std::vector<std::string> arguments;
+#ifdef _WIN32
+    (void)argc;
+    (void)argv;
+    int count = 0;
+    if (LPWSTR* wide = CommandLineToArgvW(GetCommandLineW(), &count)) {
+        for (int i = 1; i < count; ++i) arguments.push_back(zan::fileNameForEmulator(QString::fromWCharArray(wide[i])));
+        LocalFree(wide);
+    }
+#else
+    for (int i = 1; i < argc; ++i) arguments.push_back(zan::fileNameForEmulator(QString::fromLocal8Bit(argv[i])));
+#endif
+    return arguments;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -45,9 +65,7 @@ int main(int argc, char** argv) {
 #endif
     // The command line is read before the window system is reached, so that
     // --help and a wrong argument answer on a terminal without a display.
-    std::vector<std::string> arguments;
-    for (int i = 1; i < argc; ++i) arguments.push_back(zan::fileNameForEmulator(QString::fromLocal8Bit(argv[i])));
-    const zan::StartParse parse = zan::parseStartArguments(arguments);
+    const zan::StartParse parse = zan::parseStartArguments(commandLineArguments(argc, argv));
     if (!parse) {
         if (!zan::displayAvailable()) return zan::refuseArguments(parse.error, stderr, nullptr);
         QApplication app(argc, argv);
