@@ -18,6 +18,7 @@
 #include "frontend/catalogue_text.h"
 #include "frontend/display_widget.h"
 #include "frontend/status_bar.h"
+#include "frontend/termination_signals.h"
 #include "frontend/version_text.h"
 
 namespace zan {
@@ -73,6 +74,9 @@ bool MainWindow::start() {
     emulator_.hardReset();
     refreshStatusBar();
     started_ = true;
+    // From here on, a request of the system to stop ends the program as
+    // Exit does; before, there is nothing to lose.
+    terminationSignals_ = new TerminationSignals([this](int) { endOnRequest(); }, this);
     openFiles(startOptions_.files);
     return true;
 }
@@ -195,7 +199,7 @@ void MainWindow::postClose() { QMetaObject::invokeMethod(this, &QWidget::close, 
 void MainWindow::closeEvent(QCloseEvent* event) {
     // Only a program in memory is lost at the end: the tape and the
     // settings are written.
-    if (!shutDownDone_ && started_ && emulator_.holdsBasicProgram() &&
+    if (!shutDownDone_ && started_ && askBeforeClosing_ && emulator_.holdsBasicProgram() &&
         !askConfirmation(lossQuestion(kMsgQuitQuestion))) {
         event->ignore();
         return;
@@ -206,6 +210,11 @@ void MainWindow::closeEvent(QCloseEvent* event) {
         shutDown();
     }
     event->accept();
+}
+
+void MainWindow::endOnRequest() {
+    askBeforeClosing_ = false;
+    close();
 }
 
 void MainWindow::shutDown() {

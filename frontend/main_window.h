@@ -41,6 +41,7 @@ namespace zan {
 
 class CommandMenus;
 class DisplayWidget;
+class TerminationSignals;
 class Emulator;
 class StatusBar;
 
@@ -159,6 +160,9 @@ public:
     QAction* commandAction(Command command) const;
     // Performs a menu command, as its menu item does.
     void runCommand(Command command);
+    // Ends the program as Exit does, but asks nothing: the system wants it
+    // to stop (the session ends, its terminal is gone, Ctrl-C).
+    void endOnRequest();
 
     // --- Later windows: each lives in its own file --------------------------
     virtual void openSettingsDialog();
@@ -215,6 +219,7 @@ private:
     bool fullScreen_ = false;
     bool started_ = false;
     bool shutDownDone_ = false;
+    bool askBeforeClosing_ = true;
     int exitStatus_ = 0;
     QByteArray windowedGeometry_;
 
@@ -222,6 +227,7 @@ private:
     StatusBar* statusBar_ = nullptr;
     CommandMenus* menus_ = nullptr;
     QTimer* timer_ = nullptr;
+    TerminationSignals* terminationSignals_ = nullptr;
     ModifierTracker modifiers_;
     KeyRepeats repeats_;
     BoxService boxes_;

@@ -4,10 +4,12 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QtTest>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 
 #include "data/messages.h"
+#include "emulator/basic_program.h"
 #include "frontend/display_widget.h"
 #include "frontend/version_text.h"
 #include "window_fixture.h"
@@ -28,6 +30,7 @@ private slots:
     void versionFromBuildDate();
     void shutDownWritesTheSettingsFile();
     void tapeThatCannotBeWrittenBackIsReported();
+    void systemStopRequestsEndLikeExitWithoutAsking();
 };
 
 void MainWindowStartupTest::firstStartGreetsBeforeAnythingRuns() {
@@ -233,6 +236,34 @@ void MainWindowStartupTest::tapeThatCannotBeWrittenBackIsReported() {
     QCOMPARE(f.window->exitStatus(), 1);
     // The settings were still written.
     QVERIFY(std::filesystem::exists(settingsFilePath(f.start)));
+}
+
+// The end of a session, a closed terminal or Ctrl-C: the program ends as
+// Exit ends it, with the settings written, and asks nothing even though a
+// program is in memory (no one may be there to answer).
+void MainWindowStartupTest::systemStopRequestsEndLikeExitWithoutAsking() {
+#ifdef _WIN32
+    QSKIP("the end of a session reaches a Windows program as a close of its window");
+#else
+    for (const int number : {SIGTERM, SIGHUP, SIGINT}) {
+        WindowFixture f(1);
+        QVERIFY(f.open());
+        f.emulator->settings().clockRateKHz = 1234;
+        MachineState& m = inside(*f.emulator);
+        const std::uint8_t line[] = {0x05, 0x00, 0x0A, 0x99, 0x00, 0x00};
+        std::copy(std::begin(line), std::end(line), m.ram.begin() + kProgramStart);
+        QVERIFY(f.emulator->holdsBasicProgram());
+        f.answer = BoxAnswer::Cancel;  // a question would keep it open
+        QCOMPARE(std::raise(number), 0);
+        QTRY_VERIFY2(!f.window->isVisible(), qPrintable(QString::number(number)));
+        QVERIFY(f.boxes.empty());
+        SettingsRecord read;
+        TapeImage tape;
+        QVERIFY(readSettingsFile(read, tape, f.start));
+        QCOMPARE(read.clockRateKHz, 1234);
+        QCOMPARE(f.window->exitStatus(), 0);
+    }
+#endif
 }
 
 QTEST_MAIN(MainWindowStartupTest)
