@@ -172,6 +172,11 @@ public:
     virtual void openKeyboardSimulationWindow();
     virtual void openDebuggerWindow();
 
+    // Moves a tool window, before it is shown, beside this window on its
+    // screen (toolWindowPosition). Full screen is left first: a tool window
+    // never covers the machine's screen.
+    void placeToolWindow(QWidget& tool);
+
     // The open modeless windows; empty while closed.
     QPointer<QWidget> tapeWindow;
     QPointer<QWidget> simulationWindow;

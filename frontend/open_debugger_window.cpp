@@ -9,7 +9,7 @@ void MainWindow::openDebuggerWindow() {
     // The window pauses the machine while it is built; only then is it held
     // here, and from then on every pause change is refused.
     auto* window = new DebuggerWindow(*this);
-    window->move(frameGeometry().topLeft() + QPoint(15, 8));
+    placeToolWindow(*window);
     debuggerWindow = window;
     window->show();
 }

@@ -9,8 +9,7 @@ void MainWindow::openHelpWindow(HelpTopic topic) {
     if (helpWindow) return;
     auto* window = new HelpWindow(topic, *this);
     helpWindow = window;
-    // Over the main window, a little below its top left corner.
-    window->move(pos() + QPoint(20, 20));
+    placeToolWindow(*window);
     window->show();
 }
 

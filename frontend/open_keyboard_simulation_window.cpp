@@ -8,6 +8,7 @@ void MainWindow::openKeyboardSimulationWindow() {
     if (simulationWindow) return;
     auto* window = new KeyboardSimulationWindow(*this);
     simulationWindow = window;
+    placeToolWindow(*window);
     window->show();
 }
 

@@ -8,8 +8,7 @@ void MainWindow::openTapeWindow() {
     if (tapeWindow) return;
     auto* window = new TapeWindow(*this);
     tapeWindow = window;
-    // Over the main window, a little below its top left corner.
-    window->move(pos() + QPoint(30, 30));
+    placeToolWindow(*window);
     window->show();
 }
 
