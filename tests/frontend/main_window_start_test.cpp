@@ -197,8 +197,12 @@ void MainWindowStartTest::droppedFilesOpenByKind() {
     QVERIFY(drop(*f.window, {QString::fromStdString(f.path("snapshot"))}));
     QCOMPARE(f.emulator->peek(0x1234), std::uint8_t(0x77));
     QVERIFY(f.boxes.empty());
-    // Only local files are taken.
+    // Only local files are taken, and none while the debugger drives the machine.
     QVERIFY(!drop(*f.window, {tape}, {QUrl(QStringLiteral("https://example.org/game.k7"))}));
+    QWidget debugger;
+    f.window->debuggerWindow = &debugger;
+    QVERIFY(!drop(*f.window, {text}));
+    QVERIFY(!f.emulator->typing());
 }
 
 void MainWindowStartTest::dropsOfUnknownOrSeveralOfAKindAreRefused() {
