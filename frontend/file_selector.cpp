@@ -10,7 +10,7 @@
 
 namespace zan {
 
-std::optional<QString> FileSelector::select(FileSelectionMode mode, const QString& initialName, bool* created) const {
+std::optional<QString> FileSelector::select(FileSelectionMode mode, const QString& initialName, bool* created) {
     if (created) *created = false;
     const Language language = emulator_.settings().language;
     QString startName;
@@ -27,30 +27,45 @@ std::optional<QString> FileSelector::select(FileSelectionMode mode, const QStrin
     case FileSelectionMode::TextFile: startName = initialName; break;
     case FileSelectionMode::MemoryImage: break;
     }
-    const FileSelectionRequest request = fileSelectionRequest(mode, startName, startDirectory, language);
-    const std::optional<QString> chosen = chooser_ ? chooser_(request) : execFileDialog(request);
-    if (!chosen || chosen->isEmpty()) return std::nullopt;
-    const QString path = QDir::toNativeSeparators(QFileInfo(*chosen).absoluteFilePath());
-    if (!request.offerToCreate || QFileInfo::exists(path)) return path;
+    for (;;) {
+        const FileSelectionRequest request = fileSelectionRequest(mode, startName, startDirectory, language);
+        const std::optional<QString> chosen = chooser_ ? chooser_(request) : execFileDialog(request);
+        if (!chosen || chosen->isEmpty()) return std::nullopt;
+        const QString path = QDir::toNativeSeparators(QFileInfo(*chosen).absoluteFilePath());
+        if (!request.offerToCreate || QFileInfo::exists(path)) return path;
+        // Whatever happens next, the dialog comes back on the name typed,
+        // for the user to mend it.
+        startName = path;
 
-    BoxRequest ask;
-    ask.caption = catalogueText(language, kMsgConfirmationCaption);
-    ask.text = catalogueText(language, kMsgCreateFileQuestion, path);
-    ask.icon = BoxRequest::Icon::Warning;
-    ask.buttons = BoxRequest::Buttons::OkCancel;
-    if (boxes_.show(ask) != BoxAnswer::Ok) return std::nullopt;
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
-        BoxRequest failed;
-        failed.caption = catalogueText(language, kMsgWarningCaption);
-        failed.text = catalogueText(language, kMsgCreateFileFailed) + QStringLiteral("\n") + path + QStringLiteral("\n") +
-                      file.errorString();
-        failed.icon = BoxRequest::Icon::Warning;
-        boxes_.show(failed);
-        return std::nullopt;
+        BoxRequest ask;
+        ask.caption = catalogueText(language, kMsgConfirmationCaption);
+        ask.text = catalogueText(language, kMsgCreateFileQuestion, path);
+        ask.icon = BoxRequest::Icon::Warning;
+        ask.buttons = BoxRequest::Buttons::OkCancel;
+        if (boxes_.show(ask) != BoxAnswer::Ok) continue;
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+            BoxRequest failed;
+            failed.caption = catalogueText(language, kMsgWarningCaption);
+            failed.text = catalogueText(language, kMsgCreateFileFailed) + QStringLiteral("\n") + path +
+                          QStringLiteral("\n") + file.errorString();
+            failed.icon = BoxRequest::Icon::Warning;
+            boxes_.show(failed);
+            continue;
+        }
+        file.close();
+        createdFiles_.append(path);
+        if (created) *created = true;
+        return path;
     }
-    if (created) *created = true;
-    return path;
+}
+
+void FileSelector::removeUnusedCreatedFiles() {
+    for (const QString& path : std::as_const(createdFiles_)) {
+        const QFileInfo info(path);
+        if (info.isFile() && !info.isSymLink() && info.size() == 0) QFile::remove(path);
+    }
+    createdFiles_.clear();
 }
 
 }  // namespace zan

@@ -223,6 +223,9 @@ void MainWindow::shutDown() {
     if (timer_) timer_->stop();
     restoreFileMachine();
     const ShutDownResult result = emulator_.shutDown();
+    // The tape is written back by now: a file made for it and still empty
+    // was never used.
+    files_.removeUnusedCreatedFiles();
     if (!result.settingsWritten) {
         BoxRequest box;
         box.caption = text(kMsgWarningCaption);

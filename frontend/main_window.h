@@ -124,7 +124,8 @@ public:
     // --- Files -----------------------------------------------------------
     // The file dialog of a mode; initialName is the name shown at first in
     // the text-file mode. Where the mode offers it, a missing file is created
-    // after the user agrees (created, when given, says so). Nothing when
+    // after the user agrees (created, when given, says so), and removed at the
+    // end if it is still empty; declining brings the dialog back. Nothing when
     // cancelled.
     std::optional<QString> selectFile(FileSelectionMode mode, const QString& initialName = {},
                                       bool* created = nullptr) {

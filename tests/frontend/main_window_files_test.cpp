@@ -1,5 +1,6 @@
 // File selection in its four modes, F12 with its automatic names, the
 // screenshot through the dialog, and what each tells the user.
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
@@ -37,6 +38,7 @@ private slots:
     void selectionModes_data();
     void selectionModes();
     void missingFileIsCreatedOnlyWhenTheUserAgrees();
+    void createdFilesLeftEmptyAreRemovedAtTheEnd();
 };
 
 void MainWindowFilesTest::quickScreenshotTakesTheFirstFreeName_data() {
@@ -210,26 +212,82 @@ void MainWindowFilesTest::selectionModes() {
 void MainWindowFilesTest::missingFileIsCreatedOnlyWhenTheUserAgrees() {
     WindowFixture f;
     QVERIFY(f.open());
+    // The dialog gives these names in turn, then is cancelled.
+    QStringList names;
+    f.window->setFileChooser([&](const FileSelectionRequest& request) -> std::optional<QString> {
+        f.fileRequests.push_back(request);
+        if (names.isEmpty()) return std::nullopt;
+        return names.takeFirst();
+    });
+    const QString mistyped = QString::fromStdString(f.path("nwe.k7"));
     const QString missing = QString::fromStdString(f.path("new.k7"));
-    f.chosenFile = missing;
+    // Declined: the dialog comes back on the name typed, and the next name
+    // is asked about in its turn.
+    names = {mistyped, missing};
     f.answer = BoxAnswer::Cancel;
     QVERIFY(!f.window->selectFile(FileSelectionMode::TapeFile));
-    QCOMPARE(f.boxes.size(), std::size_t(1));
-    QCOMPARE(f.boxes[0].text, QStringLiteral("The file %1 does not exist.\nDo you want to create it ?").arg(missing));
+    QCOMPARE(f.fileRequests.size(), std::size_t(3));
+    QCOMPARE(f.fileRequests[1].startName, mistyped);
+    QCOMPARE(f.fileRequests[2].startName, missing);
+    QCOMPARE(f.boxes.size(), std::size_t(2));
+    QCOMPARE(f.boxes[0].text, QStringLiteral("The file %1 does not exist.\nDo you want to create it ?").arg(mistyped));
     QCOMPARE(f.boxes[0].buttons, BoxRequest::Buttons::OkCancel);
-    QVERIFY(!QFileInfo::exists(missing));
+    QVERIFY(!QFileInfo::exists(mistyped) && !QFileInfo::exists(missing));
 
+    // Agreed: created, empty.
     f.answer = BoxAnswer::Ok;
-    QCOMPARE(f.window->selectFile(FileSelectionMode::TapeFile), std::optional<QString>(missing));
+    names = {missing};
+    bool created = false;
+    QCOMPARE(f.window->selectFile(FileSelectionMode::TapeFile, {}, &created), std::optional<QString>(missing));
+    QVERIFY(created);
     QVERIFY(QFileInfo::exists(missing));
     QCOMPARE(QFileInfo(missing).size(), 0);
 
-    // A file that cannot be created is told, and nothing is chosen.
+    // A file that cannot be created is told, and the dialog comes back.
     f.boxes.clear();
-    f.chosenFile = QString::fromStdString(f.path("no such folder/new.txt"));
+    f.fileRequests.clear();
+    const QString uncreatable = QString::fromStdString(f.path("no such folder/new.txt"));
+    names = {uncreatable};
     QVERIFY(!f.window->selectFile(FileSelectionMode::TextFile));
     QCOMPARE(f.boxes.size(), std::size_t(2));
     QVERIFY(f.boxes[1].text.startsWith(QStringLiteral("The file cannot be created\n")));
+    QCOMPARE(f.fileRequests.size(), std::size_t(2));
+    QCOMPARE(f.fileRequests[1].startName, uncreatable);
+}
+
+// Files created on request and still empty at the end are removed; one
+// written meanwhile, or replaced by a folder, is left alone.
+void MainWindowFilesTest::createdFilesLeftEmptyAreRemovedAtTheEnd() {
+    WindowFixture f;
+    QVERIFY(f.open());
+    QStringList names;
+    f.window->setFileChooser([&](const FileSelectionRequest&) -> std::optional<QString> {
+        if (names.isEmpty()) return std::nullopt;
+        return names.takeFirst();
+    });
+    const QString unused = QString::fromStdString(f.path("mistyped.k7"));
+    const QString written = QString::fromStdString(f.path("used.txt"));
+    const QString replaced = QString::fromStdString(f.path("folder.bin"));
+    const QString existing = QString::fromStdString(f.path("empty-already.txt"));
+    QFile(existing).open(QIODevice::WriteOnly);
+    for (const QString& name : {unused, written, replaced, existing}) {
+        names = {name};
+        QCOMPARE(f.window->selectFile(name.endsWith(QLatin1String(".k7")) ? FileSelectionMode::TapeFile
+                                                                         : FileSelectionMode::TextFile),
+                 std::optional<QString>(name));
+    }
+    {
+        QFile file(written);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("10 END\r");
+    }
+    QVERIFY(QFile::remove(replaced));
+    QVERIFY(QDir().mkdir(replaced));
+    f.window->close();
+    QVERIFY(!QFileInfo::exists(unused));
+    QCOMPARE(QFileInfo(written).size(), 7);
+    QVERIFY(QFileInfo(replaced).isDir());
+    QVERIFY(QFileInfo::exists(existing));  // not made here
 }
 
 QTEST_MAIN(MainWindowFilesTest)
