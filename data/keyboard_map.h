@@ -24,6 +24,8 @@ enum HostKey : int {
     kHostKeyDigit0 = 0x30,  // digits 0x30..0x39
     kHostKeyLetterA = 0x41, // letters 0x41..0x5A
     kHostKeyF1 = 0x70,
+    kHostKeyF5 = 0x74,
+    kHostKeyF7 = 0x76,
     kHostKeyF9 = 0x78,
     kHostKeyF12 = 0x7B,
     kHostKeyScrollLock = 0x91,

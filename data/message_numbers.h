@@ -197,4 +197,28 @@ inline constexpr int kMsgTypingStopped = 192;
 inline constexpr int kMsgBasicManualCommand = 193;
 inline constexpr int kMsgBasicManualMissing = 194;
 
+// Machine states: the File menu, the quick keys, what loading and saving say.
+inline constexpr int kMsgSaveStateCommand = 195;
+inline constexpr int kMsgLoadStateCommand = 196;
+inline constexpr int kMsgQuickSaveStateCommand = 197;
+inline constexpr int kMsgQuickLoadStateCommand = 198;
+inline constexpr int kMsgStateFilesFilter = 199;
+inline constexpr int kMsgStateSaved = 200;
+inline constexpr int kMsgStateLoaded = 201;
+inline constexpr int kMsgStateReadFailed = 202;
+inline constexpr int kMsgStateWriteFailed = 203;
+inline constexpr int kMsgStateNotAState = 204;
+inline constexpr int kMsgStateNewerVersion = 205;
+inline constexpr int kMsgStateTruncated = 206;
+inline constexpr int kMsgStateDamaged = 207;
+inline constexpr int kMsgStateTapeChanged = 208;  // "%s" = the tape's path
+inline constexpr int kMsgStateTapeMissing = 209;  // "%s" = the tape's path
+inline constexpr int kMsgStateErrorCaption = 210;
+inline constexpr int kMsgNoQuickState = 211;
+// Resuming at the next start.
+inline constexpr int kMsgResumeAtStart = 212;
+inline constexpr int kMsgResumeFailed = 213;  // "%s" = where the state was put aside
+inline constexpr int kMsgResumeSettingNotSaved = 214;
+inline constexpr int kMsgCloseDebuggerFirst = 215;
+
 }  // namespace zan

@@ -25,6 +25,11 @@ CommandMenus::CommandMenus(QMenuBar& bar, std::function<void(Command)> run) : QO
     item(fileMenu_, Command::CopyScreenText);
     item(fileMenu_, Command::SimulateKeyboard);
     fileMenu_->addSeparator();
+    item(fileMenu_, Command::SaveState);
+    item(fileMenu_, Command::LoadState);
+    item(fileMenu_, Command::QuickSaveState);
+    item(fileMenu_, Command::QuickLoadState);
+    fileMenu_->addSeparator();
     item(fileMenu_, Command::Pause)->setCheckable(true);
     item(fileMenu_, Command::ResetProgram);
     item(fileMenu_, Command::HardReset);

@@ -12,6 +12,10 @@ enum class Command {
     Screenshot,
     CopyScreenText,
     SimulateKeyboard,
+    SaveState,
+    LoadState,
+    QuickSaveState,
+    QuickLoadState,
     Pause,
     ResetProgram,
     HardReset,
@@ -30,11 +34,15 @@ struct CommandInfo {
 };
 
 // Every command, in the order of the menus.
-inline constexpr std::array<CommandInfo, 13> kCommands{{
+inline constexpr std::array<CommandInfo, 17> kCommands{{
     {Command::Tape, kMsgTapeCommand, "tapeCommand"},
     {Command::Screenshot, kMsgScreenshotCommand, "screenshotCommand"},
     {Command::CopyScreenText, kMsgCopyScreenTextCommand, "copyScreenTextCommand"},
     {Command::SimulateKeyboard, kMsgSimulateKeyboardCommand, "simulateKeyboardCommand"},
+    {Command::SaveState, kMsgSaveStateCommand, "saveStateCommand"},
+    {Command::LoadState, kMsgLoadStateCommand, "loadStateCommand"},
+    {Command::QuickSaveState, kMsgQuickSaveStateCommand, "quickSaveStateCommand"},
+    {Command::QuickLoadState, kMsgQuickLoadStateCommand, "quickLoadStateCommand"},
     {Command::Pause, kMsgPauseCommand, "pauseCommand"},
     {Command::ResetProgram, kMsgResetProgramCommand, "resetProgramCommand"},
     {Command::HardReset, kMsgHardResetCommand, "hardResetCommand"},

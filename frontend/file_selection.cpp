@@ -36,6 +36,15 @@ FileSelectionRequest fileSelectionRequest(FileSelectionMode mode, const QString&
         r.defaultSuffix = QStringLiteral("bin");
         r.offerToCreate = true;
         break;
+    case FileSelectionMode::StateToSave:
+        r.filters = {filter(kMsgStateFilesFilter), allFiles};
+        r.defaultSuffix = QStringLiteral("zst");
+        r.choosesOutput = true;
+        break;
+    case FileSelectionMode::StateToLoad:
+        r.filters = {filter(kMsgStateFilesFilter), allFiles};
+        r.defaultSuffix = QStringLiteral("zst");
+        break;
     }
     return r;
 }

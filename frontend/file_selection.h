@@ -1,5 +1,5 @@
 #pragma once
-// The file dialog's four modes: what each starts with, what it lists and
+// The file dialog's modes: what each starts with, what it lists and
 // whether it offers to create a file that does not exist.
 #include <QString>
 #include <QStringList>
@@ -15,6 +15,8 @@ enum class FileSelectionMode {
     Screenshot,   // a .bmp picture to write, in the start folder
     TextFile,     // a text for the keyboard simulation
     MemoryImage,  // a binary file for the debugger to load
+    StateToSave,  // a .zst machine state to write, in the start folder
+    StateToLoad,  // an existing machine state, in the start folder
 };
 
 struct FileSelectionRequest {

@@ -26,6 +26,11 @@ std::optional<QString> FileSelector::select(FileSelectionMode mode, const QStrin
         break;
     case FileSelectionMode::TextFile: startName = initialName; break;
     case FileSelectionMode::MemoryImage: break;
+    case FileSelectionMode::StateToSave:
+        startName = QStringLiteral("zanthorel.zst");
+        startDirectory = QString::fromStdString(emulator_.startDirectory());
+        break;
+    case FileSelectionMode::StateToLoad: startDirectory = QString::fromStdString(emulator_.startDirectory()); break;
     }
     for (;;) {
         const FileSelectionRequest request = fileSelectionRequest(mode, startName, startDirectory, language);

@@ -73,6 +73,7 @@ bool MainWindow::start() {
     timer_->start();
     emulator_.hardReset();
     refreshStatusBar();
+    resumeMachine();
     started_ = true;
     // From here on, a request of the system to stop ends the program as
     // Exit does; before, there is nothing to lose.
@@ -198,8 +199,9 @@ void MainWindow::postClose() { QMetaObject::invokeMethod(this, &QWidget::close, 
 
 void MainWindow::closeEvent(QCloseEvent* event) {
     // Only a program in memory is lost at the end: the tape and the
-    // settings are written.
-    if (!shutDownDone_ && started_ && askBeforeClosing_ && emulator_.holdsBasicProgram() &&
+    // settings are written, and so is the whole machine when the next
+    // start resumes it (also when the system asks the program to end).
+    if (!shutDownDone_ && started_ && !keepStateForResume() && askBeforeClosing_ && emulator_.holdsBasicProgram() &&
         !askConfirmation(lossQuestion(kMsgQuitQuestion))) {
         event->ignore();
         return;

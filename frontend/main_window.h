@@ -147,6 +147,29 @@ public:
     // the user's settings from now on, written at the end like the others.
     void keepMachineSettings() { fileMachine_.reset(); }
 
+    // --- Machine states ----------------------------------------------------
+    // Loads a state file, as Load state does: the status bar confirms; a
+    // refused file gives a box with the reason and leaves the machine as it
+    // was; a state whose tape changed on disk, or cannot be mounted, loads
+    // and a box says so. Refused, with a box, while the debugger window is
+    // open (it drives the processor and holds the watches then). True when
+    // the state was loaded.
+    bool loadStateFile(const QString& path);
+    // Saves the machine in the file; the status bar confirms, or a box
+    // says why nothing was written.
+    bool saveStateFile(const QString& path);
+    // The menu's Save state and Load state, through the file dialog.
+    void saveStateWithDialog();
+    void loadStateWithDialog();
+    // F5 and F7: the quick state beside the settings file.
+    void quickSaveState();
+    void quickLoadState();
+    // Resuming at the next start where the program ended. Kept in a file of
+    // its own beside the settings file, read at start(); setting it writes
+    // that file when the choice changes (false, after a box, when it cannot).
+    bool resumeAtStart() const { return resume_; }
+    bool setResumeAtStart(bool on);
+
     // --- Window ----------------------------------------------------------
     // Title, every menu text and Qt's own texts (file dialog, standard
     // buttons) in the language of the settings.
@@ -217,7 +240,13 @@ private:
     // the file's values back before the settings are written at the end.
     void applyStartMachine();
     void restoreFileMachine();
-    void loadStateFile(const std::string& path);
+    // At start: the machine where the last run ended, when resuming is on.
+    void resumeMachine();
+    // At exit: the state for the next start. True when it was written.
+    bool keepStateForResume();
+    QString stateFailureText(const StateOutcome& outcome, const QString& path) const;
+    // The boxes of a loaded state's tape and the menu's pause mark.
+    void stateLoaded(const StateOutcome& outcome);
 
     Emulator& emulator_;
     QString versionText_;
@@ -226,6 +255,7 @@ private:
     bool started_ = false;
     bool shutDownDone_ = false;
     bool askBeforeClosing_ = true;
+    bool resume_ = true;
     int exitStatus_ = 0;
     QByteArray windowedGeometry_;
 

@@ -50,6 +50,8 @@ void MainWindow::keyPressed(QKeyEvent* event) {
     case kHostKeyPause: setPause(!paused()); break;
     case kHostKeyPageUp: setFullScreen(true); break;
     case kHostKeyPageDown: setFullScreen(false); break;
+    case kHostKeyF5: quickSaveState(); break;
+    case kHostKeyF7: quickLoadState(); break;
     case kHostKeyF9: openDebuggerWindow(); break;
     case kHostKeyF12: quickScreenshot(); break;
     case kHostKeyScrollLock: emulator_.programReset(); break;

@@ -35,6 +35,10 @@ void MainWindow::runCommand(Command command) {
     case Command::Screenshot: screenshotWithDialog(); break;
     case Command::CopyScreenText: copyScreenText(); break;
     case Command::SimulateKeyboard: openKeyboardSimulationWindow(); break;
+    case Command::SaveState: saveStateWithDialog(); break;
+    case Command::LoadState: loadStateWithDialog(); break;
+    case Command::QuickSaveState: quickSaveState(); break;
+    case Command::QuickLoadState: quickLoadState(); break;
     case Command::Pause: setPause(!paused()); break;
     case Command::ResetProgram: emulator_.programReset(); break;
     case Command::HardReset:

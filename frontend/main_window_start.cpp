@@ -32,7 +32,7 @@ void MainWindow::restoreFileMachine() {
 }
 
 void MainWindow::openFiles(const StartFiles& files) {
-    if (!files.state.empty()) loadStateFile(files.state);
+    if (!files.state.empty()) loadStateFile(fileNameFromEmulator(files.state));
     if (!files.tape.empty()) {
         // A failed open is posted by the emulator, and told as a warning.
         const TapeResult result = emulator_.loadTape(files.tape);
@@ -53,26 +53,6 @@ void MainWindow::openFiles(const StartFiles& files) {
         box.icon = BoxRequest::Icon::Warning;
         showBox(box);
     }
-}
-
-// A state that cannot be loaded leaves the machine as it was; one whose tape
-// changed on disk loads, and says so.
-void MainWindow::loadStateFile(const std::string& path) {
-    const StateOutcome outcome = emulator_.loadState(path);
-    if (outcome) {
-        if (QAction* pause = commandAction(Command::Pause)) pause->setChecked(emulator_.paused());
-        showPause();
-        presentFrame();
-        if (auto* window = dynamic_cast<TapeWindow*>(tapeWindow.data())) window->showContents();
-        refreshStatusBar();
-    }
-    const std::string told = describeStateOutcome(outcome, path);
-    if (told.empty()) return;
-    BoxRequest box;
-    box.caption = text(kMsgWarningCaption);
-    box.text = QString::fromUtf8(told.c_str());
-    box.icon = BoxRequest::Icon::Warning;
-    showBox(box);
 }
 
 }  // namespace zan

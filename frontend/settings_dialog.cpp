@@ -177,6 +177,9 @@ void SettingsDialog::build() {
     zoomLayout->setColumnStretch(3, 1);
     zoomLayout->addLayout(zoomButtons, 2, 0, 1, 4);
 
+    resume_ = new QCheckBox(this);
+    resume_->setObjectName(QStringLiteral("resumeAtStart"));
+
     defaults_ = smallButton(QString(), this);
     defaults_->setObjectName(QStringLiteral("restoreDefaults"));
     cancel_ = smallButton(QString(), this);
@@ -210,6 +213,7 @@ void SettingsDialog::build() {
     layout->addLayout(top);
     layout->addLayout(middle);
     layout->addWidget(zoomGroup_);
+    layout->addWidget(resume_);
     layout->addLayout(buttons);
     layout->setSizeConstraint(QLayout::SetFixedSize);
 }
@@ -227,6 +231,7 @@ void SettingsDialog::retranslate() {
     widthUnit_->setText(text(kMsgZoomWidthUnit));
     heightLabel_->setText(text(kMsgZoomHeight));
     heightUnit_->setText(text(kMsgZoomHeightUnit));
+    resume_->setText(text(kMsgResumeAtStart));
     defaults_->setText(text(kMsgRestoreDefaults));
     cancel_->setText(text(kMsgCancel));
     apply_->setText(text(kMsgApply));
@@ -250,6 +255,7 @@ void SettingsDialog::showSettings() {
     stopOnInvalid_->setChecked(s.stopOnInvalidOpcode);
     setBoxValue(zoomWidth_, s.zoomWidthPercent);
     setBoxValue(zoomHeight_, s.zoomHeightPercent);
+    resume_->setChecked(window_.resumeAtStart());
 }
 
 void SettingsDialog::showDefaults() {
@@ -261,6 +267,7 @@ void SettingsDialog::showDefaults() {
     stopOnInvalid_->setChecked(false);
     setBoxValue(zoomWidth_, defaults.zoomWidthPercent);
     setBoxValue(zoomHeight_, defaults.zoomHeightPercent);
+    resume_->setChecked(true);
 }
 
 void SettingsDialog::changeClock(unsigned (*change)(unsigned)) { setBoxValue(clock_, change(boxValue(clock_))); }
@@ -287,6 +294,8 @@ void SettingsDialog::apply() {
     s.language = english_->isChecked() ? Language::English : Language::French;
     // At once: the box below speaks the new language, Qt's buttons included.
     window_.applyLanguage();
+    // A choice that could not be kept shows as it stays.
+    if (!window_.setResumeAtStart(resume_->isChecked())) resume_->setChecked(window_.resumeAtStart());
 
     const RamSetting ram = ram16_->isChecked() ? RamSetting::Ram16K : RamSetting::Ram32K;
     const BasicVariant basic = basic14_->isChecked() ? BasicVariant::Basic14K : BasicVariant::Basic8K;

@@ -1,6 +1,7 @@
 #pragma once
 // The modal settings dialog: language, processor clock and the stop on an
-// invalid operation code, RAM, BASIC and zoom. OK and Apply put the
+// invalid operation code, RAM, BASIC, zoom and the resume at the next
+// start. OK and Apply put the
 // values in force; a new RAM size or BASIC asks first, then cold-starts.
 #include <QDialog>
 
@@ -61,6 +62,7 @@ private:
     QLineEdit* zoomHeight_ = nullptr;
     QLabel* widthUnit_ = nullptr;
     QLabel* heightUnit_ = nullptr;
+    QCheckBox* resume_ = nullptr;
     QPushButton* defaults_ = nullptr;
     QPushButton* cancel_ = nullptr;
     QPushButton* apply_ = nullptr;

@@ -1,6 +1,7 @@
 #include "frontend/status_bar.h"
 
 #include <QLabel>
+#include <QTimer>
 
 namespace zan {
 
@@ -13,8 +14,26 @@ StatusBar::StatusBar(QWidget* parent) : QStatusBar(parent) {
         part->setTextFormat(Qt::PlainText);
     }
     setMinimumHeight(parts_[0]->sizeHint().height() + 4);
+    notice_ = new QLabel(this);
+    notice_->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    notice_->setIndent(3);
+    notice_->setTextFormat(Qt::PlainText);
+    notice_->setAutoFillBackground(true);
+    notice_->hide();
+    noticeTimer_ = new QTimer(this);
+    noticeTimer_->setSingleShot(true);
+    connect(noticeTimer_, &QTimer::timeout, notice_, &QWidget::hide);
     layOut();
 }
+
+void StatusBar::showNotice(const QString& text, int milliseconds) {
+    notice_->setText(text);
+    notice_->show();
+    notice_->raise();
+    noticeTimer_->start(milliseconds);
+}
+
+QString StatusBar::notice() const { return notice_->isHidden() ? QString() : notice_->text(); }
 
 void StatusBar::setPartText(Part part, const QString& text) { parts_[static_cast<std::size_t>(part)]->setText(text); }
 
@@ -35,6 +54,7 @@ void StatusBar::layOut() {
         parts_[static_cast<std::size_t>(i)]->setGeometry(left, 1, right - left, height() - 2);
         left = right;
     }
+    notice_->setGeometry(0, 1, width(), height() - 2);
 }
 
 }  // namespace zan

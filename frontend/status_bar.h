@@ -1,10 +1,12 @@
 #pragma once
 // The four-part status bar: machine name, tape counter, tape file, and an
 // empty part to the window's end. Parts end at x = 100, 170, 430 and the edge.
+// A notice ("State saved") covers the whole bar for a few seconds.
 #include <QStatusBar>
 #include <array>
 
 class QLabel;
+class QTimer;
 
 namespace zan {
 
@@ -19,6 +21,10 @@ public:
     QString partText(Part part) const;
     // Where a part sits in the bar, in the bar's coordinates.
     QRect partGeometry(Part part) const;
+    // The text over the whole bar until the time is up or the next notice.
+    void showNotice(const QString& text, int milliseconds);
+    // The notice on show, or "" when the parts are.
+    QString notice() const;
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -26,6 +32,8 @@ protected:
 private:
     void layOut();
     std::array<QLabel*, kParts> parts_{};
+    QLabel* notice_ = nullptr;
+    QTimer* noticeTimer_ = nullptr;
 };
 
 }  // namespace zan

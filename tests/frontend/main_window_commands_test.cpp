@@ -244,6 +244,8 @@ void MainWindowCommandsTest::hardResetAndExitAskOnlyWhenAProgramWouldBeLost() {
     QCOMPARE(f.boxes[0].text, QStringLiteral("The BASIC program in memory will be lost.\n"
                                              "Hard reset - Do you want to continue ?"));
     QVERIFY2(f.emulator->holdsBasicProgram(), "declined: kept");
+    // Exit asks only when the machine is not kept for the next start.
+    QVERIFY(f.window->setResumeAtStart(false));
     QVERIFY(!f.window->close());
     QCOMPARE(f.boxes.size(), std::size_t(2));
     QCOMPARE(f.boxes[1].text, QStringLiteral("The BASIC program in memory will be lost.\n"

@@ -171,6 +171,9 @@ void MainWindowFilesTest::selectionModes_data() {
     QTest::newRow("memory image") << FileSelectionMode::MemoryImage
                                   << QStringList{QStringLiteral("Binary files (*.bin)"), QStringLiteral("All files (*)")}
                                   << "bin" << true << false;
+    const QStringList states{QStringLiteral("Machine states (*.zst)"), QStringLiteral("All files (*)")};
+    QTest::newRow("state to save") << FileSelectionMode::StateToSave << states << "zst" << false << false;
+    QTest::newRow("state to load") << FileSelectionMode::StateToLoad << states << "zst" << false << false;
 }
 
 void MainWindowFilesTest::selectionModes() {

@@ -4,8 +4,10 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <filesystem>
 #include <memory>
 
+#include "emulator/kept_states.h"
 #include "frontend/display_widget.h"
 #include "frontend/settings_dialog.h"
 #include "machine_window_fixture.h"
@@ -302,6 +304,42 @@ private slots:
         QVERIFY(settings().stopOnInvalidOpcode);
         QCOMPARE(settings().cursorSetting, std::int8_t{0});
         QVERIFY(!settings().optionalRamFlag);
+    }
+
+    // The resume choice lives in its own file beside the settings file.
+    void resumeBoxKeepsItsChoiceInItsOwnFile() {
+        const std::string& folder = f_->start;
+        open();
+        QCheckBox* resume = control<QCheckBox>("resumeAtStart");
+        QCOMPARE(resume->text(), QStringLiteral("Resume where I left off at the next start"));
+        QVERIFY(resume->isChecked());
+        resume->click();
+        click("apply");
+        QVERIFY(!f_->window->resumeAtStart());
+        QVERIFY(!readResumeChoice(folder));
+        // Restore defaults checks it again; Cancel keeps what is in force.
+        click("restoreDefaults");
+        QVERIFY(resume->isChecked());
+        click("cancel");
+        QVERIFY(!f_->window->resumeAtStart());
+        dialog_.reset();
+        // A choice that cannot be written is told, and shown as it stays.
+        std::filesystem::remove(resumeChoicePath(folder));
+        std::filesystem::create_directory(resumeChoicePath(folder));
+        open();
+        control<QCheckBox>("resumeAtStart")->click();
+        click("apply");
+        QVERIFY(!f_->window->resumeAtStart());
+        QVERIFY(!control<QCheckBox>("resumeAtStart")->isChecked());
+        QCOMPARE(f_->boxes.size(), std::size_t(1));
+        QVERIFY(f_->boxes[0].text.startsWith(QStringLiteral("The resume choice cannot be saved\n") +
+                                             QString::fromStdString(resumeChoicePath(folder))));
+        // In French.
+        settings().language = Language::French;
+        dialog_.reset();
+        open();
+        QCOMPARE(control<QCheckBox>("resumeAtStart")->text(),
+                 QStringLiteral("Reprendre là où j'en étais au prochain démarrage"));
     }
 
     // The file format names a 48K machine that cannot be fitted: a setting

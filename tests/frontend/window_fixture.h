@@ -52,9 +52,12 @@ struct WindowFixture {
     std::unique_ptr<RecordingWindow> window;
 
     // A settings file in the folder (so no about box greets the test) unless
-    // firstStart; language 1 is English.
-    explicit WindowFixture(int language = 1, bool firstStart = false) {
-        start = folder.path().toStdString() + "/";
+    // firstStart; language 1 is English. startIn, when given, is the start
+    // folder instead of a fresh one (a later start of the program), and is
+    // taken as it is.
+    explicit WindowFixture(int language = 1, bool firstStart = false, const std::string& startIn = {}) {
+        start = startIn.empty() ? folder.path().toStdString() + "/" : startIn;
+        if (!startIn.empty()) firstStart = true;
         emulator = std::make_unique<Emulator>(start);
         if (!firstStart) {
             SettingsRecord settings;
