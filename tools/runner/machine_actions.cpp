@@ -7,6 +7,7 @@
 #include "debugger/dump_line.h"
 #include "debugger/firmware_symbols.h"
 #include "debugger/symbol_table.h"
+#include "emulator/settings_file.h"
 #include "tools/runner/files.h"
 #include "tools/runner/options.h"
 #include "tools/runner/parse.h"
@@ -222,9 +223,21 @@ Checked optRam(std::string_view value, Plan& p) {
     return Checked::accept();
 }
 
+// The clock range the settings allow, as the messages spell it.
+const std::string& clockRangeText() {
+    static const std::string text = std::to_string(kMinClockKHz) + " to " + std::to_string(kMaxClockKHz) + " kHz";
+    return text;
+}
+
+const std::string& clockHelp() {
+    static const std::string text =
+        "clock rate, " + clockRangeText() + " (default " + std::to_string(kDefaultClockKHz) + ")";
+    return text;
+}
+
 Checked optClock(std::string_view value, Plan& p) {
-    const auto k = parseDecimal(value, 100, 9999);
-    if (!k) return Checked::refuse(quoted(value) + " is not a clock from 100 to 9999 kHz");
+    const auto k = parseDecimal(value, kMinClockKHz, kMaxClockKHz);
+    if (!k) return Checked::refuse(quoted(value) + " is not a clock from " + clockRangeText());
     p.config.clockKHz = static_cast<int>(*k);
     return Checked::accept();
 }
@@ -279,7 +292,7 @@ std::vector<OptionSpec> machineOptions() {
         // Machine configuration, applied before the cold start.
         {"--basic", "8k|14k|none", "BASIC in ROM (default 14k; none shows no ROM)", false, optBasic},
         {"--ram", "16k|32k", "RAM fitted (default 32k)", false, optRam},
-        {"--clock", "KHZ", "clock rate, 100 to 9999 kHz (default 1000)", false, optClock},
+        {"--clock", "KHZ", clockHelp().c_str(), false, optClock},
         {"--stop-on-illegal", nullptr, "pause and warn on an illegal opcode (exit status 1)", false,
          optStopOnIllegal},
         {"--max-cycles", "N", "bound of --until-pc, --idle and typing, which run until a condition (default 10^9)",
