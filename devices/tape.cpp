@@ -151,6 +151,8 @@ TapeResult saveTape(TapeImage& tape) {
                                               : ReplaceOutcome{std::make_error_code(std::errc::not_supported), {}};
     tape.saveError = outcome.error;
     tape.saveBackup = outcome.backupPath;
+    // The failure has named its backup already.
+    if (!outcome.backupPath.empty()) tape.backupFound = outcome.backupPath;
     if (!outcome) return TapeResult::SaveFailed;
     tape.tapeModified = false;
     return TapeResult::Ok;
@@ -195,8 +197,12 @@ TapeResult loadTape(TapeImage& tape, bool interactive, const std::string& startD
         tape.tapeLoaded = true;
         // A tape made for recording starts writable.
         if (created) tape.tapeWriteProtected = false;
-        tape.backupFound = backupBeside(tape.path());
-        if (!tape.backupFound.empty()) host.postNotification(NotificationCode::TapeBackupFound);
+        // A backup beside the file is told once per mount: reloading the
+        // same tape (a hard reset, a state) finds the one already known.
+        const std::string found = backupBeside(tape.path());
+        if (!found.empty() && (interactive || found != tape.backupFound))
+            host.postNotification(NotificationCode::TapeBackupFound);
+        tape.backupFound = found;
         contentsShown(host, view);
         return TapeResult::Ok;
     }

@@ -264,6 +264,30 @@ TEST(EmulatorDevices, ATapeMadeForANewFileStartsWritableAnExistingOneProtected) 
     EXPECT_TRUE(emu.tape().tapeWriteProtected);
 }
 
+// A backup kept beside a tape by an earlier failed write-back is told of
+// when the tape is mounted, not again at each hard reset that reloads it.
+TEST(EmulatorDevices, ATapesKeptBackupIsToldOncePerMount) {
+    TempDir tmp;
+    Emulator emu(tmp.dir());
+    Host host;
+    emu.setHost(&host);
+    emu.hardReset();
+    test::writeBytes(tmp.file("t.k7"), {0x54, 0x5A});
+    test::writeBytes(tmp.file("t.k7.~zanbackup0"), {0x54});
+    const std::vector<Notification> once{NotificationCode::TapeBackupFound};
+
+    ASSERT_EQ(emu.loadTape(tmp.file("t.k7")), TapeResult::Ok);
+    EXPECT_EQ(host.notes, once);
+    EXPECT_EQ(emu.tape().backupFound, tmp.file("t.k7.~zanbackup0"));
+    for (int reset = 0; reset < 3; ++reset) ASSERT_EQ(emu.hardReset(), TapeResult::Ok);
+    EXPECT_EQ(host.notes, once) << "the hard resets reload the same tape";
+    EXPECT_EQ(emu.tape().backupFound, tmp.file("t.k7.~zanbackup0"));
+
+    host.notes.clear();
+    ASSERT_EQ(emu.loadTape(tmp.file("t.k7")), TapeResult::Ok);
+    EXPECT_EQ(host.notes, once) << "mounting it again is a new mount";
+}
+
 TEST(EmulatorInspection, PeekHasNoEffect) {
     TempDir tmp;
     test::writeBytes(tmp.file("t.k7"), {0x11, 0x22});
