@@ -123,8 +123,11 @@ void MainWindow::postNotification(const Notification& notification) {
     // The machine may have paused itself (an illegal opcode): the menu shows it.
     if (QAction* pause = commandAction(Command::Pause)) pause->setChecked(emulator_.paused());
     showPause();
+    // The detail is taken now: by the time the box shows, the machine may
+    // have moved on (a write-back tried again).
     QMetaObject::invokeMethod(
-        this, [this, notification] { showWarning(notification); }, Qt::QueuedConnection);
+        this, [this, notification, detail = warningDetail(notification)] { showWarning(notification, detail); },
+        Qt::QueuedConnection);
 }
 
 void MainWindow::frameReady() {
@@ -240,9 +243,7 @@ void MainWindow::shutDown() {
     if (result.tape == TapeResult::SaveFailed) {
         BoxRequest box;
         box.caption = text(kMsgWarningCaption);
-        box.text = text(kMsgTapeWriteError) + QStringLiteral("\n") +
-                   QString::fromStdString(emulator_.tape().path()) +
-                   failureText({emulator_.tape().saveError, emulator_.tape().saveBackup});
+        box.text = text(kMsgTapeWriteError) + warningDetail(NotificationCode::TapeWriteError);
         box.icon = BoxRequest::Icon::Warning;
         showBox(box);
         exitStatus_ = 1;

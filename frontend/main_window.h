@@ -107,9 +107,14 @@ public:
 
     // --- Boxes -----------------------------------------------------------
     BoxAnswer showBox(const BoxRequest& request) { return boxes_.show(request); }
-    // The warning box of a notification; one arriving while a warning is on
-    // screen is dropped. An illegal opcode's adds the opcode and its address.
-    void showWarning(const Notification& notification);
+    // The warning box of a notification, with its detail; one arriving
+    // while a warning is on screen is dropped.
+    void showWarning(const Notification& notification) { showWarning(notification, warningDetail(notification)); }
+    void showWarning(const Notification& notification, const QString& detail);
+    // What a warning tells beyond its catalogue text, as the machine stands
+    // now: an illegal opcode and its address; for a failed write, the file,
+    // the reason, and where a backup keeps the old content.
+    QString warningDetail(const Notification& notification) const;
     // Catalogue text, "Error #" and the system's last error; then the window closes.
     void showFatalError(int number);
     // OK / Cancel for catalogue entry n, the machine paused meanwhile. True for OK.

@@ -3,17 +3,16 @@
 
 #include "data/messages.h"
 #include "emulator/emulator.h"
+#include "frontend/file_names.h"
 #include "frontend/main_window.h"
 
 namespace zan {
 
-void MainWindow::showWarning(const Notification& notification) {
+void MainWindow::showWarning(const Notification& notification, const QString& detail) {
     // A box's own event loop delivers further notifications: they are dropped.
     if (warningOpen_) return;
     warningOpen_ = true;
-    QString message = text(catalogueNumber(notification.code));
-    if (notification.code == NotificationCode::IllegalOpcode)
-        message += QString::asprintf("\nCode=%02x\nPC=%04x", notification.opcode, notification.address);
+    QString message = text(catalogueNumber(notification.code)) + detail;
     message += QStringLiteral("\n\n") + text(kMsgRepeatedWarningHint);
     BoxRequest box;
     box.caption = text(kMsgWarningCaption);
@@ -23,6 +22,19 @@ void MainWindow::showWarning(const Notification& notification) {
     showBox(box);
     refreshStatusBar();
     warningOpen_ = false;
+}
+
+QString MainWindow::warningDetail(const Notification& notification) const {
+    switch (notification.code) {
+    case NotificationCode::IllegalOpcode:
+        return QString::asprintf("\nCode=%02x\nPC=%04x", notification.opcode, notification.address);
+    case NotificationCode::TapeWriteError: {
+        const TapeImage& tape = emulator_.tape();
+        return QStringLiteral("\n") + fileNameFromEmulator(tape.path()) + failureText({tape.saveError, tape.saveBackup});
+    }
+    default:
+        return {};
+    }
 }
 
 void MainWindow::showFatalError(int number) {

@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "core/bus.h"
+#include "emulator/host_file_system.h"
 #include "frontend/tape_window.h"
 #include "machine_window_fixture.h"
 #include "temp_dir.h"
@@ -237,7 +238,10 @@ private slots:
         fs::permissions(tapePath_, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
         click("unloadTape");
         QTRY_COMPARE(f_->boxes.size(), std::size_t{1});
-        QCOMPARE(f_->boxes[0].text.section(QLatin1Char('\n'), 0, 0), QStringLiteral("K7 file write error"));
+        const QStringList lines = f_->boxes[0].text.split(QLatin1Char('\n'));
+        QCOMPARE(lines.value(0), QStringLiteral("K7 file write error"));
+        QCOMPARE(lines.value(1), QString::fromStdString(tapePath_));
+        QCOMPARE(lines.value(2), QString::fromStdString(std::make_error_code(std::errc::permission_denied).message()));
         QVERIFY(emulator().tape().tapeLoaded);
         QVERIFY(emulator().tape().tapeModified);
         QCOMPARE(fileName(), QStringLiteral("prog.k7"));
@@ -246,6 +250,47 @@ private slots:
         QVERIFY(!emulator().tape().tapeLoaded);
         QCOMPARE(test::readBytes(tapePath_)[0], std::uint8_t{0x77});
     }
+
+    // A tape rewritten in place (it has other names) whose rewrite fails,
+    // and whose old content cannot be put back either: the warning gives
+    // the reason and the backup that keeps the old content.
+    void failedWriteBackNamesTheBackupThatKeepsTheOldContent() {
+        open();
+        load(tapePath_);
+        control<QCheckBox>("protection")->click();
+        emulator().bus().write(0x8009, 0x77);
+        RewriteFails files;
+        const_cast<TapeImage&>(emulator().tape()).files = &files;
+        click("unloadTape");
+        QTRY_COMPARE(f_->boxes.size(), std::size_t{1});
+        const QStringList lines = f_->boxes[0].text.split(QLatin1Char('\n'));
+        QCOMPARE(lines.value(0), QStringLiteral("K7 file write error"));
+        QCOMPARE(lines.value(1), QString::fromStdString(tapePath_));
+        QCOMPARE(lines.value(2), QString::fromStdString(std::make_error_code(std::errc::io_error).message()));
+        const std::string backup = emulator().tape().saveBackup;
+        QVERIFY(!backup.empty());
+        QCOMPARE(lines.value(3), QStringLiteral("Its old content is kept in ") + QString::fromStdString(backup));
+        QCOMPARE(test::readBytes(backup).size(), std::size_t{1500});
+        QVERIFY(emulator().tape().tapeModified);
+        const_cast<TapeImage&>(emulator().tape()).files = nullptr;
+    }
+
+private:
+    // The host's calls, but every rewrite in place fails.
+    struct RewriteFails : FileSystem {
+        HostFileSystem host;
+        std::error_code writeFile(const std::string& path, std::span<const std::uint8_t> bytes, WriteMode mode,
+                                  const std::string& model) override {
+            if (mode == WriteMode::Overwrite) return std::make_error_code(std::errc::io_error);
+            return host.writeFile(path, bytes, mode, model);
+        }
+        std::error_code syncFolder(const std::string& folder) override { return host.syncFolder(folder); }
+        std::error_code renameOver(const std::string& from, const std::string& to) override {
+            return host.renameOver(from, to);
+        }
+        void remove(const std::string& path) override { host.remove(path); }
+        bool identityBound(const std::string&) override { return true; }
+    };
 };
 
 }  // namespace zan
