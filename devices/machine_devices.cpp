@@ -5,7 +5,7 @@
 namespace zan {
 
 Peripherals::Peripherals(MachineState& machine, const std::string& startDir, FileSystem& files)
-    : startDirectory(startDir), printer(startDir), machine_(machine) {
+    : startDirectory(startDir), printer(startDir, files), machine_(machine) {
     tape.tapeDirectory = startDir;
     tape.files = &files;
 }

@@ -1,7 +1,5 @@
 #include "devices/printer.h"
 
-#include "devices/file_paths.h"
-
 namespace zan {
 
 // By the two top bits: letters, digits and signs come out as the ASCII
@@ -20,30 +18,35 @@ std::uint8_t translatePrinterByte(std::uint8_t b) {
     }
 }
 
+namespace {
+
+// The bytes at the end of the file; the reason is kept when it fails.
+bool append(PrinterState& printer, std::span<const std::uint8_t> bytes) {
+    const std::error_code ec = printer.files ? printer.files->writeFile(printer.filePath, bytes, WriteMode::Append, {})
+                                             : std::make_error_code(std::errc::not_supported);
+    if (ec) printer.writeError = ec;
+    return !ec;
+}
+
+}  // namespace
+
 bool printByte(PrinterState& printer, std::uint8_t b) {
     if (b == 0) return true;
-    if (!printer.file.is_open()) {
-        printer.file.clear();
-        printer.file.open(hostPath(printer.filePath), std::ios::binary | std::ios::app);
-        if (!printer.file.is_open()) {
-            ++printer.lostBytes;
-            return false;
-        }
+    // A line starts with the file made, or found, ready to take it.
+    if (printer.line.empty() && !append(printer, {})) {
+        ++printer.lostBytes;
+        return false;
     }
-    const char out = static_cast<char>(translatePrinterByte(b));
-    printer.file.write(&out, 1);
-    ++printer.lineBytes;
-    if (b == 0x0D || !printer.file.good()) return closePrinter(printer);
+    printer.line.push_back(translatePrinterByte(b));
+    if (b == 0x0D || printer.line.size() >= kPrinterLineMax) return closePrinter(printer);
     return true;
 }
 
 bool closePrinter(PrinterState& printer) {
-    if (!printer.file.is_open()) return true;
-    const bool wasGood = printer.file.good();
-    printer.file.close();
-    const bool ok = wasGood && !printer.file.fail();
-    if (!ok) printer.lostBytes += printer.lineBytes;
-    printer.lineBytes = 0;
+    if (printer.line.empty()) return true;
+    const bool ok = append(printer, printer.line);
+    if (!ok) printer.lostBytes += printer.line.size();
+    printer.line.clear();
     return ok;
 }
 

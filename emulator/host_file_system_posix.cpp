@@ -35,10 +35,27 @@ std::error_code takeIdentity(int fd, const std::string& model) {
     return {};
 }
 
+// The bytes at the end of the file; on a failure the file is cut back to
+// where it ended.
+std::error_code appendFile(const std::string& path, std::span<const std::uint8_t> bytes) {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOCTTY, 0666);
+    if (fd < 0) return lastError();
+    struct stat st {};
+    std::error_code ec;
+    if (::fstat(fd, &st) != 0) {
+        ec = lastError();
+    } else if ((ec = writeAll(fd, bytes))) {
+        (void)::ftruncate(fd, st.st_size);
+    }
+    if (::close(fd) != 0 && !ec) ec = lastError();
+    return ec;
+}
+
 }  // namespace
 
 std::error_code HostFileSystem::writeFile(const std::string& path, std::span<const std::uint8_t> bytes, WriteMode mode,
                                           const std::string& model) {
+    if (mode == WriteMode::Append) return appendFile(path, bytes);
     const int flags = O_WRONLY | O_CLOEXEC | O_NOCTTY | (mode == WriteMode::CreateNew ? O_CREAT | O_EXCL : O_TRUNC);
     const int fd = ::open(path.c_str(), flags, 0666);
     if (fd < 0) return lastError();

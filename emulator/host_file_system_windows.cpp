@@ -19,21 +19,43 @@ std::error_code lastError() { return {static_cast<int>(::GetLastError()), std::s
 
 std::wstring wide(const std::string& path) { return hostPath(path).native(); }
 
+std::error_code writeAll(HANDLE file, std::span<const std::uint8_t> bytes) {
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(bytes.size() - done, 1u << 30));
+        DWORD written = 0;
+        if (!::WriteFile(file, bytes.data() + done, chunk, &written, nullptr)) return lastError();
+        done += written;
+    }
+    return {};
+}
+
+// The bytes at the end of the file; on a failure the file is cut back to
+// where it ended.
+std::error_code appendFile(const std::string& path, std::span<const std::uint8_t> bytes) {
+    HANDLE file = ::CreateFileW(wide(path).c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_ALWAYS,
+                                FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return lastError();
+    LARGE_INTEGER end{};
+    std::error_code ec;
+    if (!::SetFilePointerEx(file, LARGE_INTEGER{}, &end, FILE_END)) {
+        ec = lastError();
+    } else if ((ec = writeAll(file, bytes)) && ::SetFilePointerEx(file, end, nullptr, FILE_BEGIN)) {
+        ::SetEndOfFile(file);
+    }
+    if (!::CloseHandle(file) && !ec) ec = lastError();
+    return ec;
+}
+
 }  // namespace
 
 std::error_code HostFileSystem::writeFile(const std::string& path, std::span<const std::uint8_t> bytes, WriteMode mode,
                                           const std::string&) {
+    if (mode == WriteMode::Append) return appendFile(path, bytes);
     const DWORD disposition = mode == WriteMode::CreateNew ? CREATE_NEW : TRUNCATE_EXISTING;
     HANDLE file = ::CreateFileW(wide(path).c_str(), GENERIC_WRITE, 0, nullptr, disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE) return lastError();
-    std::error_code ec;
-    std::size_t done = 0;
-    while (!ec && done < bytes.size()) {
-        const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(bytes.size() - done, 1u << 30));
-        DWORD written = 0;
-        if (!::WriteFile(file, bytes.data() + done, chunk, &written, nullptr)) ec = lastError();
-        done += written;
-    }
+    std::error_code ec = writeAll(file, bytes);
     if (!ec && !::FlushFileBuffers(file)) ec = lastError();
     if (!::CloseHandle(file) && !ec) ec = lastError();
     return ec;

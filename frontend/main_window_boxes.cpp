@@ -32,6 +32,10 @@ QString MainWindow::warningDetail(const Notification& notification) const {
         const TapeImage& tape = emulator_.tape();
         return QStringLiteral("\n") + fileNameFromEmulator(tape.path()) + failureText({tape.saveError, tape.saveBackup});
     }
+    case NotificationCode::PrinterWriteError: {
+        const PrinterState& printer = emulator_.printer();
+        return QStringLiteral("\n") + fileNameFromEmulator(printer.filePath) + failureText({printer.writeError, {}});
+    }
     default:
         return {};
     }

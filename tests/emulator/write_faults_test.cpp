@@ -4,8 +4,15 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string_view>
+
+#ifndef _WIN32
+#include <csignal>
+#include <sys/resource.h>
+#endif
 
 #include "devices/file_replacement.h"
+#include "emulator/emulator.h"
 #include "emulator/host_file_system.h"
 #include "emulator/screenshot.h"
 #include "emulator/settings_file.h"
@@ -189,6 +196,98 @@ TEST(WriteFaults, TheNextMountOfATapeWhoseBackupWasKeptSaysSo) {
     ASSERT_EQ(loadTape(next, false, tmp.dir(), host), TapeResult::Ok);
     EXPECT_EQ(next.backupFound, tape.saveBackup);
     EXPECT_EQ(host.notes, std::vector<Notification>{NotificationCode::TapeBackupFound});
+}
+
+// The printer appends a line at each carriage return. A line whose append
+// fails is reported once, with its reason, is lost, and leaves what the
+// file held before whole; the next line is appended after it.
+struct PrinterFault {
+    const char* name;
+    std::errc error;
+    // Makes the next append fail, until what it returns is gone.
+    std::function<std::shared_ptr<void>(PrinterState& printer, const std::string& file)> arrange;
+    bool partLeft;  // part of the failed line is left in the file
+};
+
+std::vector<PrinterFault> printerFaults() {
+    std::vector<PrinterFault> faults;
+    for (std::errc error : {std::errc::no_space_on_device, std::errc::io_error}) {
+        faults.push_back({"half a line written", error,
+                          [error](PrinterState& printer, const std::string&) {
+                              // Write 1 finds the file for the line, 2 appends it.
+                              auto files = std::make_shared<FailingFileSystem>(2, 1, error);
+                              printer.files = files.get();
+                              return std::shared_ptr<void>(files);
+                          },
+                          true});
+    }
+#ifndef _WIN32
+    // The host's own append, stopped by the file size limit after the first
+    // byte of the line: what it wrote is cut off again.
+    faults.push_back({"file size limit", std::errc::file_too_large,
+                      [](PrinterState&, const std::string& file) {
+                          struct Limit {
+                              rlimit before{};
+                              void (*handler)(int) = nullptr;
+                              ~Limit() {
+                                  ::setrlimit(RLIMIT_FSIZE, &before);
+                                  std::signal(SIGXFSZ, handler);
+                              }
+                          };
+                          auto limit = std::make_shared<Limit>();
+                          ::getrlimit(RLIMIT_FSIZE, &limit->before);
+                          limit->handler = std::signal(SIGXFSZ, SIG_IGN);
+                          rlimit small = limit->before;
+                          small.rlim_cur = static_cast<rlim_t>(std::filesystem::file_size(file) + 1);
+                          ::setrlimit(RLIMIT_FSIZE, &small);
+                          return std::shared_ptr<void>(limit);
+                      },
+                      false});
+#endif
+    return faults;
+}
+
+TEST(WriteFaults, AFailedPrinterAppendIsReportedWithItsReasonAndKeepsTheEarlierContent) {
+    const auto print = [](Emulator& emu, std::string_view text) {
+        for (char c : text) emu.bus().write(0x8011, static_cast<std::uint8_t>(c));
+    };
+    const auto append = [](Bytes& bytes, std::string_view text) { bytes.insert(bytes.end(), text.begin(), text.end()); };
+    for (const PrinterFault& fault : printerFaults()) {
+        const std::string label = std::string(fault.name) + ", " + std::make_error_code(fault.error).message();
+        TempDir tmp;
+        const std::string file = tmp.file(kPrinterFileName);
+        Bytes expected = pattern(3000, 7);
+        test::writeBytes(file, expected);
+        Emulator emu(tmp.dir());
+        test::NoteHost host;
+        emu.setHost(&host);
+        emu.hardReset();
+        print(emu, "AB\r");
+        append(expected, "AB\r");
+        PrinterState& printer = const_cast<PrinterState&>(emu.printer());
+        FileSystem* const own = printer.files;
+        {
+            const std::shared_ptr<void> undo = fault.arrange(printer, file);
+            print(emu, "CD\r");
+        }
+        printer.files = own;
+        EXPECT_EQ(host.notes, std::vector<Notification>{NotificationCode::PrinterWriteError}) << label;
+        EXPECT_EQ(emu.printer().writeError, std::make_error_code(fault.error)) << label;
+        EXPECT_EQ(emu.printer().lostBytes, 3u) << label;
+        const Bytes onDisk = test::readBytes(file);
+        ASSERT_GE(onDisk.size(), expected.size()) << label;
+        EXPECT_TRUE(std::equal(expected.begin(), expected.end(), onDisk.begin())) << label << ": the earlier content is whole";
+        if (fault.partLeft) {
+            EXPECT_LT(onDisk.size(), expected.size() + 3) << label;
+            expected = onDisk;
+        } else {
+            EXPECT_EQ(onDisk, expected) << label << ": the failed line is taken back whole";
+        }
+        print(emu, "EF\r");
+        append(expected, "EF\r");
+        EXPECT_EQ(test::readBytes(file), expected) << label << ": the next line comes after";
+        EXPECT_EQ(host.notes.size(), 1u) << label;
+    }
 }
 
 }  // namespace

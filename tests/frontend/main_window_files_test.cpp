@@ -39,6 +39,7 @@ private slots:
     void selectionModes();
     void missingFileIsCreatedOnlyWhenTheUserAgrees();
     void createdFilesLeftEmptyAreRemovedAtTheEnd();
+    void printerFileThatCannotBeWrittenSaysWhy();
 };
 
 void MainWindowFilesTest::quickScreenshotTakesTheFirstFreeName_data() {
@@ -291,6 +292,24 @@ void MainWindowFilesTest::createdFilesLeftEmptyAreRemovedAtTheEnd() {
     QCOMPARE(QFileInfo(written).size(), 7);
     QVERIFY(QFileInfo(replaced).isDir());
     QVERIFY(QFileInfo::exists(existing));  // not made here
+}
+
+// The printer's warning names its file and the reason the file refused the
+// line, once while it keeps failing.
+void MainWindowFilesTest::printerFileThatCannotBeWrittenSaysWhy() {
+    WindowFixture f;
+    QVERIFY(f.open());
+    const std::string printerFile = f.path(kPrinterFileName);
+    std::filesystem::create_directory(printerFile);
+    for (char c : std::string("AB\rCD\r")) f.emulator->bus().write(0x8011, static_cast<std::uint8_t>(c));
+    QTRY_COMPARE(f.boxes.size(), std::size_t(1));
+    const QStringList lines = f.boxes[0].text.split(QLatin1Char('\n'));
+    QCOMPARE(lines.value(0), QStringLiteral("Printer file write error"));
+    QCOMPARE(lines.value(1), QString::fromStdString(printerFile));
+    QCOMPARE(lines.value(2), QString::fromStdString(std::make_error_code(std::errc::is_a_directory).message()));
+    QCOMPARE(f.boxes[0].icon, BoxRequest::Icon::Warning);
+    QTest::qWait(50);
+    QCOMPARE(f.boxes.size(), std::size_t(1));
 }
 
 QTEST_MAIN(MainWindowFilesTest)

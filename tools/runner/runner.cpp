@@ -205,8 +205,9 @@ bool reportLosses(Runner& r) {
     }
     if (!r.emu.closePrinter() || r.emu.printer().lostBytes > 0) {
         const std::uint64_t n = r.emu.printer().lostBytes;
-        std::fprintf(r.err, "zanthorel-run: %" PRIu64 " printed byte%s could not be written to '%s'\n", n,
-                     n == 1 ? "" : "s", r.emu.printer().filePath.c_str());
+        const std::error_code why = r.emu.printer().writeError;
+        std::fprintf(r.err, "zanthorel-run: %" PRIu64 " printed byte%s could not be written to '%s'%s%s\n", n,
+                     n == 1 ? "" : "s", r.emu.printer().filePath.c_str(), why ? ": " : "", why ? why.message().c_str() : "");
         lost = true;
     }
     if (r.emu.tape().tapeLoaded && r.emu.saveTape() == TapeResult::SaveFailed) {

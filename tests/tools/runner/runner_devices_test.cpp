@@ -207,7 +207,8 @@ TEST(RunnerDevices, LostPrinterOutputIsReportedOnceAndFailsTheRun) {
     EXPECT_EQ(r.err,
               "zanthorel-run: warning: " + std::string(messageText(Language::English, NotificationCode::PrinterWriteError)) +
                   "\nzanthorel-run: 3 printed bytes could not be written to '" +
-                  (std::filesystem::canonical(dir.path) / "zanthorel-printer.txt").string() + "'\n");
+                  (std::filesystem::canonical(dir.path) / "zanthorel-printer.txt").string() +
+                  "': " + std::make_error_code(std::errc::permission_denied).message() + "\n");
     EXPECT_FALSE(std::filesystem::exists(dir.path / "zanthorel-printer.txt"));
 }
 
