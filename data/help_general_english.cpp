@@ -30,6 +30,9 @@ Keyboard shortcuts
   the file is written. In window mode a box tells the name of the new file;
   in full-screen mode no box is shown.
 
+- F5 to save the whole emulated computer at once (a quick state), F7 to come
+  back to it. The quick state is kept beside the settings file.
+
 - F9 to stop emulated computer processor and display 'debug' dialog box
 
 - PAGE-UP to enter full-screen mode.
@@ -68,6 +71,12 @@ Copy screen as text
   Puts the 16 rows of the emulated screen on the clipboard as text, to paste
   a listing or a result into another program.
 
+Save state... / Load state...
+  Saves the whole emulated computer (processor, memory, screen, tape position,
+  BASIC, RAM and clock) in a state file (.zst) chosen in a file dialog, and
+  brings it back. The tape itself is read again from its file. Quick save
+  state (F5) and Quick load state (F7) do the same without the dialog.
+
 Processor pause
   Stops and restarts the emulated processor, like the PAUSE key. This is not
   possible on the real computer.
@@ -89,6 +98,9 @@ Settings
   factor of the display. Changing the RAM size or the BASIC ROM needs a hard
   reset: zanthorel asks before doing it.
   'Apply' puts the values in force and keeps the dialog open.
+  'Resume where I left off at the next start' (ticked at first): zanthorel
+  keeps the emulated computer when it ends and comes back to it at the next
+  start, the program in memory and the screen as they were.
 
 Debugger menu
 \

@@ -33,6 +33,9 @@ Raccourcis clavier
   fenêtre, une boîte indique le nom du nouveau fichier ; en mode plein écran,
   aucune boîte n'est affichée.
 
+- F5 pour enregistrer d'un coup tout l'ordinateur émulé (un état rapide), F7
+  pour y revenir. L'état rapide est gardé à côté du fichier des paramètres.
+
 - F9 pour arrêter le processeur de l'ordinateur émulé et afficher la boîte
   de dialogue de mise au point.
 
@@ -76,6 +79,13 @@ Copier l'écran en texte
   Met les 16 lignes de l'écran émulé dans le presse-papier, sous forme de
   texte, pour coller un listing ou un résultat dans un autre programme.
 
+Enregistrer l'état... / Charger un état...
+  Enregistre tout l'ordinateur émulé (processeur, mémoire, écran, position de
+  la cassette, BASIC, RAM et fréquence) dans un fichier d'état (.zst) choisi
+  dans une boîte de dialogue, et le ramène. La cassette elle-même est relue
+  dans son fichier. L'enregistrement rapide (F5) et le chargement rapide (F7)
+  font de même sans boîte de dialogue.
+
 Pause processeur
   Arrête et relance le processeur émulé, comme la touche PAUSE. Ce n'est pas
   possible sur l'ordinateur réel.
@@ -98,6 +108,10 @@ Paramètres
   facteur de zoom de l'affichage. Changer la taille de la RAM ou la ROM BASIC
   demande un démarrage à froid : zanthorel le demande avant de le faire.
   'Appliquer' met les valeurs en service et laisse la boîte ouverte.
+  'Reprendre là où j'en étais au prochain démarrage' (coché au départ) :
+  zanthorel garde l'ordinateur émulé quand il se termine et le retrouve au
+  lancement suivant, avec le programme en mémoire et l'écran tels qu'ils
+  étaient.
 
 Le menu Mise au point
 \

@@ -145,6 +145,7 @@ constexpr TableTexts kFrenchTexts{
     "- Pause : arrête le processeur émulé, ou le relance.\n"
     "- Arrêt défilement : bouton 'Panic' du PROTEUS (relance du BASIC).\n"
     "- F12 : copie d'écran rapide, sans boîte de dialogue (zanthorelxx.bmp).\n"
+    "- F5 / F7 : enregistrement / chargement rapide de l'état de la machine.\n"
     "- F9 : arrête le processeur émulé et ouvre la fenêtre de mise au point.\n"
     "- PAGE-UP : passage en mode plein écran.\n"
     "- PAGE-DOWN : retour en mode fenêtre.\n",
@@ -179,6 +180,7 @@ constexpr TableTexts kEnglishTexts{
     "- Pause: stops the emulated processor, or starts it again.\n"
     "- Scroll Lock: the PROTEUS's 'Panic' button (BASIC takes over again).\n"
     "- F12: a fast screenshot without file dialog (zanthorelxx.bmp).\n"
+    "- F5 / F7: quick save / quick load of the machine's state.\n"
     "- F9: stops the emulated processor and opens the debugger.\n"
     "- PAGE-UP: full-screen mode.\n"
     "- PAGE-DOWN: back to window mode.\n",

@@ -75,6 +75,9 @@ bool MainWindow::loadStateFile(const QString& path) {
 }
 
 void MainWindow::stateLoaded(const StateOutcome& outcome) {
+    // Watches are the debugger's, which is closed: a state saved while it
+    // watched must not stop the window's run at them.
+    emulator_.clearWatches();
     // The state brings its own pause, RAM, BASIC and clock: what the window
     // shows of them follows.
     if (QAction* pause = commandAction(Command::Pause)) pause->setChecked(emulator_.paused());
@@ -153,6 +156,9 @@ bool MainWindow::keepStateForResume() {
         removeResumeState(folder);
         return false;
     }
+    // The debugger gives the machine back first (its watches, the pause it
+    // found), so that the next start resumes the machine as the user had it.
+    if (debuggerWindow) debuggerWindow->close();
     return static_cast<bool>(emulator_.saveState(resumeStatePath(folder)));
 }
 

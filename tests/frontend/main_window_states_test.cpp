@@ -222,6 +222,14 @@ void MainWindowStatesTest::loadingWaitsForTheDebuggerToClose() {
     f.window->debuggerWindow = nullptr;
     QVERIFY(f.window->loadStateFile(state));
     QCOMPARE(f.emulator->machine().ram[0x1000], std::uint8_t(0));
+
+    // A state saved while the debugger watched an address loads without the
+    // watch: the window's run never stops at one.
+    f.emulator->addWatch(0x1000);
+    QVERIFY(f.window->saveStateFile(state));
+    f.emulator->clearWatches();
+    QVERIFY(f.window->loadStateFile(state));
+    QVERIFY(!f.emulator->watches().armed());
 }
 
 void MainWindowStatesTest::quickStateOnF5AndF7NeverReachesTheMachine() {
