@@ -60,7 +60,10 @@ Tape...
 Simulate keyboard...
   Types a text into the emulated computer as if keyed in, much faster than by
   hand: a BASIC listing from a text file, or any text copied to the clipboard.
-  Typing stops at the end of the text, or at once with the 'Quit' button.
+  The window shows how many lines have been typed out of the total, and says
+  when the text is done. Typing stops at the end of the text, or at once with
+  the 'Quit' button or when the window is closed; the window says so when it
+  is opened again.
   The Settings command cannot be used while this window is open.
 
 Save screenshot...
@@ -121,6 +124,12 @@ zanthorel help...
 
 zanthorel keyboard...
   The mapping of the PC keyboard onto the PROTEUS keyboard.
+
+BASIC manual
+  The manual of the PROTEUS BASIC (8K and 14K): commands, statements,
+  functions, the editor, tape and printer, error messages. It opens in a
+  window of its own, beside this one. Its file, basic.md, is installed with
+  zanthorel; when it cannot be found, the window says where it was looked for.
 
 Printer emulation
 \

@@ -66,8 +66,10 @@ Cassette...
 Simuler le clavier...
   Tape un texte dans l'ordinateur émulé comme au clavier, mais bien plus vite
   qu'à la main : un listing BASIC pris dans un fichier texte, ou tout texte
-  copié dans le presse-papier. La frappe s'arrête à la fin du texte, ou tout
-  de suite avec le bouton 'Abandonner'.
+  copié dans le presse-papier. La fenêtre indique le nombre de lignes tapées
+  sur le total, et dit quand le texte est terminé. La frappe s'arrête à la
+  fin du texte, ou tout de suite avec le bouton 'Abandonner' ou à la fermeture
+  de la fenêtre ; la fenêtre le dit quand elle est rouverte.
   La commande Paramètres n'est pas disponible tant que cette fenêtre est
   ouverte.
 
@@ -133,6 +135,13 @@ Aide de zanthorel...
 
 Clavier de zanthorel...
   La correspondance entre le clavier du PC et celui du PROTEUS.
+
+Manuel du BASIC
+  Le manuel du BASIC du PROTEUS (8K et 14K), en anglais : commandes,
+  instructions, fonctions, éditeur, cassette et imprimante, messages
+  d'erreur. Il s'ouvre dans une fenêtre à lui, à côté de celle-ci. Son
+  fichier, basic.md, est installé avec zanthorel ; s'il est introuvable, la
+  fenêtre dit où il a été cherché.
 
 Emulation de l'imprimante
 \

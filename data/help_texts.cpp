@@ -10,6 +10,7 @@ std::string_view generalHelpText(Language language) {
 
 std::string_view helpText(HelpTopic topic, Language language) {
     if (topic == HelpTopic::Keyboard) return keyboardTableText(language);
+    if (topic == HelpTopic::BasicManual) return {};
     return generalHelpText(language);
 }
 

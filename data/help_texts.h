@@ -13,6 +13,7 @@ namespace zan {
 enum class HelpTopic : int {
     General = 0,   // how to use the emulator, in the current language
     Keyboard = 1,  // the PC-to-Proteus key table, in the current language
+    BasicManual = 2,  // the BASIC manual, which the window reads from its file
 };
 
 // The general help in the given language.
@@ -22,7 +23,8 @@ std::string_view generalHelpText(Language language);
 // that it always says what the keys really do.
 const std::string& keyboardTableText(Language language);
 
-// The text a help window on this topic shows in this language.
+// The text a help window on this topic shows in this language (none for the
+// BASIC manual, which is not held here).
 std::string_view helpText(HelpTopic topic, Language language);
 
 inline constexpr std::string_view kHelpEntryIndent = "    ";

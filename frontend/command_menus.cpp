@@ -42,6 +42,7 @@ CommandMenus::CommandMenus(QMenuBar& bar, std::function<void(Command)> run) : QO
     item(helpMenu_, Command::About);
     item(helpMenu_, Command::Help);
     item(helpMenu_, Command::KeyboardHelp);
+    item(helpMenu_, Command::BasicManual);
 }
 
 void CommandMenus::retranslate(const std::function<QString(int)>& text) {

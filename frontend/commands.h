@@ -25,6 +25,7 @@ enum class Command {
     About,
     Help,
     KeyboardHelp,
+    BasicManual,
 };
 
 struct CommandInfo {
@@ -34,7 +35,7 @@ struct CommandInfo {
 };
 
 // Every command, in the order of the menus.
-inline constexpr std::array<CommandInfo, 17> kCommands{{
+inline constexpr std::array<CommandInfo, 18> kCommands{{
     {Command::Tape, kMsgTapeCommand, "tapeCommand"},
     {Command::Screenshot, kMsgScreenshotCommand, "screenshotCommand"},
     {Command::CopyScreenText, kMsgCopyScreenTextCommand, "copyScreenTextCommand"},
@@ -52,6 +53,7 @@ inline constexpr std::array<CommandInfo, 17> kCommands{{
     {Command::About, kMsgAboutCommand, "aboutCommand"},
     {Command::Help, kMsgHelpCommand, "helpCommand"},
     {Command::KeyboardHelp, kMsgKeyboardHelpCommand, "keyboardHelpCommand"},
+    {Command::BasicManual, kMsgBasicManualCommand, "basicManualCommand"},
 }};
 
 constexpr const CommandInfo& commandInfo(Command command) { return kCommands[static_cast<std::size_t>(command)]; }

@@ -1,13 +1,17 @@
 #include "frontend/help_window.h"
 
+#include <QCoreApplication>
+#include <QFile>
 #include <QFont>
 #include <QFontDatabase>
 #include <QFontMetrics>
 #include <QEvent>
 #include <QListWidget>
+#include <QTextBrowser>
 #include <QVBoxLayout>
 
 #include "emulator/emulator.h"
+#include "frontend/basic_manual.h"
 #include "frontend/main_window.h"
 
 namespace zan {
@@ -44,11 +48,24 @@ QFont listFont(HelpTopic topic) {
 
 }  // namespace
 
-HelpWindow::HelpWindow(HelpTopic topic, MainWindow& owner)
-    : QWidget(&owner, Qt::Window), owner_(owner), topic_(topic), list_(new QListWidget(this)) {
+HelpWindow::HelpWindow(HelpTopic topic, MainWindow& owner, QStringList manualPlaces)
+    : QWidget(&owner, Qt::Window), owner_(owner), topic_(topic), manualPlaces_(std::move(manualPlaces)) {
     setObjectName(QStringLiteral("helpWindow"));
     setAttribute(Qt::WA_DeleteOnClose);
-
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    if (topic == HelpTopic::BasicManual) {
+        if (manualPlaces_.isEmpty()) manualPlaces_ = basicManualPlaces(QCoreApplication::applicationDirPath());
+        manual_ = new QTextBrowser(this);
+        manual_->setObjectName(QStringLiteral("basicManual"));
+        manual_->setOpenExternalLinks(true);
+        manual_->document()->setDocumentMargin(16);
+        layout->addWidget(manual_);
+        showText();
+        resize(760, 620);
+        return;
+    }
+    list_ = new QListWidget(this);
     list_->setObjectName(QStringLiteral("helpList"));
     list_->setFont(listFont(topic));
     list_->setSelectionMode(QAbstractItemView::NoSelection);
@@ -56,9 +73,6 @@ HelpWindow::HelpWindow(HelpTopic topic, MainWindow& owner)
     list_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     list_->setTextElideMode(Qt::ElideNone);
     showText();
-
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(list_);
     resize(topic == HelpTopic::Keyboard ? 700 : 760, 520);
 }
@@ -70,6 +84,10 @@ void HelpWindow::changeEvent(QEvent* event) {
 
 void HelpWindow::showText() {
     setWindowTitle(owner_.text(kMsgHelpCaption));
+    if (manual_) {
+        showManual();
+        return;
+    }
     list_->clear();
     // Lines follow each other without gaps, so the key table's columns
     // run unbroken from row to row.
@@ -81,6 +99,26 @@ void HelpWindow::showText() {
         item->setFlags(Qt::ItemIsEnabled);
         item->setSizeHint(QSize(metrics.horizontalAdvance(line) + 8, metrics.height()));
     }
+}
+
+// The manual as rendered text; when no place holds it, the reason and the
+// places looked at.
+void HelpWindow::showManual() {
+    setWindowTitle(owner_.text(kMsgHelpCaption) + QStringLiteral(" - ") + owner_.text(kMsgBasicManualCommand));
+    QString failure;
+    if (const std::optional<QString> path = findBasicManual(manualPlaces_)) {
+        QFile file(*path);
+        if (file.open(QIODevice::ReadOnly)) {
+            const QByteArray bytes = file.readAll();
+            if (file.error() == QFileDevice::NoError) {
+                manual_->setMarkdown(QString::fromUtf8(bytes));
+                return;
+            }
+        }
+        failure = QStringLiteral("\n\n") + *path + QStringLiteral(": ") + file.errorString();
+    }
+    manual_->setPlainText(owner_.text(kMsgBasicManualMissing) + QStringLiteral("\n\n") +
+                          manualPlaces_.join(QLatin1Char('\n')) + failure);
 }
 
 }  // namespace zan

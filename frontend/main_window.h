@@ -9,7 +9,8 @@
 // - give dialogs kDialogWindowFlags (a close button only); make a modeless
 //   window a child of this window (kDialogWindowFlags, or Qt::Window for one
 //   that may be maximised) with Qt::WA_DeleteOnClose, and keep it in its
-//   handle below (tapeWindow, simulationWindow, helpWindow, debuggerWindow):
+//   handle below (tapeWindow, simulationWindow, helpWindow, manualWindow,
+//   debuggerWindow):
 //   the handle empties itself when the window is deleted, and "open"
 //   commands do nothing while it is set;
 // - show boxes with showBox() (or the helpers built on it) and choose files
@@ -210,6 +211,7 @@ public:
     QPointer<QWidget> tapeWindow;
     QPointer<QWidget> simulationWindow;
     QPointer<QWidget> helpWindow;
+    QPointer<QWidget> manualWindow;  // the BASIC manual, beside the help
     QPointer<QWidget> debuggerWindow;
     HelpTopic helpTopic = HelpTopic::General;  // of the last help command
 

@@ -22,7 +22,7 @@ void MainWindow::applyLanguage() {
     showPause();
     if (menus_) menus_->retranslate([this](int number) { return text(number); });
     // The open tool windows follow.
-    for (QWidget* tool : {tapeWindow.data(), simulationWindow.data(), helpWindow.data(), debuggerWindow.data()}) {
+    for (QWidget* tool : {tapeWindow.data(), simulationWindow.data(), helpWindow.data(), manualWindow.data(), debuggerWindow.data()}) {
         if (!tool) continue;
         QEvent change(QEvent::LanguageChange);
         QCoreApplication::sendEvent(tool, &change);
@@ -53,6 +53,7 @@ void MainWindow::runCommand(Command command) {
     case Command::About: openAboutBox(false); break;
     case Command::Help: openHelpWindow(HelpTopic::General); break;
     case Command::KeyboardHelp: openHelpWindow(HelpTopic::Keyboard); break;
+    case Command::BasicManual: openHelpWindow(HelpTopic::BasicManual); break;
     }
     // A checkable item flips itself when chosen: the pause flag decides.
     if (QAction* pause = commandAction(Command::Pause)) pause->setChecked(paused());

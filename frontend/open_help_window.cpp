@@ -6,9 +6,12 @@ namespace zan {
 
 void MainWindow::openHelpWindow(HelpTopic topic) {
     helpTopic = topic;
-    if (helpWindow) return;
+    // The manual has a window of its own, so that it can be read beside
+    // the help.
+    QPointer<QWidget>& handle = topic == HelpTopic::BasicManual ? manualWindow : helpWindow;
+    if (handle) return;
     auto* window = new HelpWindow(topic, *this);
-    helpWindow = window;
+    handle = window;
     placeToolWindow(*window);
     window->show();
 }

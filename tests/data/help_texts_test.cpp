@@ -87,6 +87,14 @@ TEST(HelpTexts, EachLanguageHasItsOwnTexts) {
     }
     EXPECT_NE(helpText(HelpTopic::General, Language::English).find("\nCopy screen as text\n"), std::string_view::npos);
     EXPECT_NE(helpText(HelpTopic::General, Language::French).find("\nCopier l'écran en texte\n"), std::string_view::npos);
+    // The BASIC manual's menu entry, by its name in the menu, and its file.
+    for (Language language : {Language::French, Language::English}) {
+        const std::string_view general = helpText(HelpTopic::General, language);
+        const std::string entry = "\n" + std::string(messageText(language, kMsgBasicManualCommand)) + "\n";
+        EXPECT_NE(general.find(entry), std::string_view::npos) << entry;
+        EXPECT_NE(general.find("basic.md"), std::string_view::npos);
+    }
+    EXPECT_TRUE(helpText(HelpTopic::BasicManual, Language::English).empty());
 }
 
 // Rows read from the table: the key's label and its five cells, trimmed.

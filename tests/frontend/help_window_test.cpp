@@ -1,9 +1,15 @@
+#include <QDir>
+#include <QFile>
 #include <QFontMetrics>
+#include <QTemporaryDir>
+#include <QTextBrowser>
+#include <QTextDocument>
 #include <QListWidget>
 #include <QPointer>
 #include <QTest>
 
 #include "data/help_texts.h"
+#include "frontend/basic_manual.h"
 #include "frontend/help_window.h"
 #include "machine_window_fixture.h"
 
@@ -135,6 +141,68 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(window));
         QTest::keyClick(window, Qt::Key_Escape);
         QVERIFY(window->isVisible());
+    }
+
+    // The manual opens from the Help menu, in a window of its own beside the
+    // help, as rendered text (headings and paragraphs, not the file's marks);
+    // its title follows the language.
+    void basicManualIsShownRenderedBesideTheHelp() {
+        MachineWindowFixture f(1);
+        f.open();
+        f.window->runCommand(Command::Help);
+        f.window->runCommand(Command::BasicManual);
+        QVERIFY(f.window->helpWindow && f.window->manualWindow);
+        QCOMPARE(helpOf(*f.window)->topic(), HelpTopic::General);
+        auto* manual = dynamic_cast<HelpWindow*>(f.window->manualWindow.data());
+        QVERIFY(manual && manual->manual() && !manual->list());
+        QCOMPARE(manual->windowTitle(), QStringLiteral(" ZANTHOREL - Help - BASIC manual"));
+        const QString text = manual->manual()->toPlainText();
+        QVERIFY(text.startsWith(QStringLiteral("Proteus III BASIC (8K and 14K)")));
+        QVERIFY(text.contains(QStringLiteral("The two BASICs")));
+        QVERIFY(!text.contains(QStringLiteral("## ")));
+        QVERIFY(manual->manual()->document()->toMarkdown().contains(QStringLiteral("# Proteus III BASIC")));
+        QPointer<QWidget> first = f.window->manualWindow;
+        f.window->runCommand(Command::BasicManual);  // one at a time
+        QCOMPARE(f.window->manualWindow.data(), first.data());
+        f.settings().language = Language::French;
+        f.window->applyLanguage();
+        QCOMPARE(manual->windowTitle(), QStringLiteral(" ZANTHOREL - Aide - Manuel du BASIC"));
+    }
+
+    // Missing, it says so and where it was looked for, in the language; a
+    // folder of its name is no manual.
+    void missingManualIsToldWithThePlacesLookedAt() {
+        MachineWindowFixture f(0);
+        f.open();
+        QTemporaryDir folder;
+        const QString asFolder = folder.filePath(QStringLiteral("basic.md"));
+        QVERIFY(QDir().mkdir(asFolder));
+        const QStringList places{asFolder, folder.filePath(QStringLiteral("docs/basic.md"))};
+        HelpWindow window(HelpTopic::BasicManual, *f.window, places);
+        const QStringList lines = window.manual()->toPlainText().split(QLatin1Char('\n'));
+        QCOMPARE(lines.value(0), QString::fromUtf8("Le manuel du BASIC est introuvable. Il a été cherché dans :"));
+        QVERIFY(lines.contains(places[0]) && lines.contains(places[1]));
+        f.settings().language = Language::English;
+        f.window->applyLanguage();  // not open in the main window: told directly
+        QEvent change(QEvent::LanguageChange);
+        QCoreApplication::sendEvent(&window, &change);
+        QVERIFY(window.manual()->toPlainText().startsWith(QStringLiteral("The BASIC manual cannot be found.")));
+    }
+
+    void manualPlacesBesideTheProgramThenInstalled() {
+        QTemporaryDir root;
+        const QString bin = root.filePath(QStringLiteral("usr/bin"));
+        const QStringList places = basicManualPlaces(bin);
+        const QStringList expected{bin + QStringLiteral("/basic.md"), bin + QStringLiteral("/docs/basic.md"),
+                                   root.filePath(QStringLiteral("usr/share/doc/zanthorel/basic.md"))};
+        QCOMPARE(places, expected);
+        QCOMPARE(findBasicManual(places), std::nullopt);
+        QVERIFY(QDir().mkpath(root.filePath(QStringLiteral("usr/share/doc/zanthorel"))));
+        QVERIFY(QFile(expected[2]).open(QIODevice::WriteOnly));
+        QCOMPARE(findBasicManual(places), std::optional<QString>(expected[2]));
+        QVERIFY(QDir().mkpath(bin + QStringLiteral("/docs")));
+        QVERIFY(QFile(expected[1]).open(QIODevice::WriteOnly));
+        QCOMPARE(findBasicManual(places), std::optional<QString>(expected[1]));
     }
 };
 

@@ -43,6 +43,7 @@ void MainWindowCommandsTest::windowCommandsReachTheirEntryPoints_data() {
     QTest::newRow("about") << Command::About << "about";
     QTest::newRow("help") << Command::Help << "help";
     QTest::newRow("keyboard help") << Command::KeyboardHelp << "keyboard help";
+    QTest::newRow("basic manual") << Command::BasicManual << "basic manual";
 }
 
 void MainWindowCommandsTest::windowCommandsReachTheirEntryPoints() {

@@ -128,7 +128,8 @@ void MainWindowStartupTest::titleAndMenuTexts_data() {
                                            QStringLiteral("&Aide"),
                                            QStringLiteral("  A propos de ZANTHOREL..."),
                                            QStringLiteral("  Aide de ZANTHOREL..."),
-                                           QStringLiteral("  Clavier de ZANTHOREL...")};
+                                           QStringLiteral("  Clavier de ZANTHOREL..."),
+                                           QStringLiteral("  Manuel du BASIC")};
     QTest::newRow("English") << 1 << QStringLiteral(" - Proteus III emulator")
                              << QStringList{QStringLiteral("&File"),
                                             QStringLiteral("  Tape..."),
@@ -152,7 +153,8 @@ void MainWindowStartupTest::titleAndMenuTexts_data() {
                                             QStringLiteral("&Help"),
                                             QStringLiteral("  About ZANTHOREL..."),
                                             QStringLiteral("  ZANTHOREL help..."),
-                                            QStringLiteral("  ZANTHOREL keyboard...")};
+                                            QStringLiteral("  ZANTHOREL keyboard..."),
+                                            QStringLiteral("  BASIC manual")};
 }
 
 void MainWindowStartupTest::titleAndMenuTexts() {

@@ -27,7 +27,9 @@ public:
     }
     void openHelpWindow(HelpTopic topic) override {
         MainWindow::openHelpWindow(topic);
-        opened.push_back(topic == HelpTopic::Keyboard ? "keyboard help" : "help");
+        opened.push_back(topic == HelpTopic::Keyboard ? "keyboard help"
+                         : topic == HelpTopic::BasicManual ? "basic manual"
+                                                           : "help");
     }
     void openTapeWindow() override { opened.push_back("tape"); }
     void openKeyboardSimulationWindow() override { opened.push_back("simulation"); }
