@@ -1,6 +1,7 @@
 #include "emulator/emulator.h"
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <system_error>
@@ -28,10 +29,24 @@ constexpr int kTapeQuietSlices = (Emulator::kTapeQuietMilliseconds + kSliceMilli
 Emulator::Emulator(std::string startDirectory, FirmwareImages firmware)
     : startDirectory_(std::move(startDirectory)), devices_(machine_, startDirectory_, files_) {
     machine_.firmware = firmware;
+    machine_.host = &gate_;
     devices_.connect();
+    setWallClock({});
 }
 
-void Emulator::setHost(MachineHost* host) { machine_.host = host ? host : &noHost(); }
+void Emulator::setHost(MachineHost* host) { gate_.host = host ? host : &noHost(); }
+
+void Emulator::setWallClock(WallClock clock) {
+    if (clock) {
+        wallClock_ = std::move(clock);
+        return;
+    }
+    wallClock_ = [] {
+        return std::chrono::duration_cast<std::chrono::microseconds>(
+                   std::chrono::steady_clock::now().time_since_epoch())
+            .count();
+    };
+}
 
 bool Emulator::readSettings() { return readSettingsFile(settings_, devices_.tape, startDirectory_); }
 
@@ -82,7 +97,61 @@ void Emulator::presentIfChanged() {
     if (devices_.takeFrameChanged()) machine_.host->frameReady();
 }
 
-TickKind Emulator::slice() {
+TickKind Emulator::slice(std::int64_t warpMicroseconds) {
+    if (warping() && !paused_) return warpSlices(warpMicroseconds);
+    speedWindowStart_ = -1;
+    warpSpeed_ = 0;
+    return nextSlice();
+}
+
+TickKind Emulator::warpSlices(std::int64_t warpMicroseconds) {
+    const std::int64_t start = wallClock_();
+    const std::uint64_t cyclesAtStart = machine_.totalCycles;
+    gate_.holding = true;
+    TickKind kind = TickKind::Ran;
+    std::int64_t now = start;
+    do {
+        kind = nextSlice();
+        now = wallClock_();
+    } while (warping() && !paused_ && now - start < warpMicroseconds);
+    gate_.holding = false;
+    if (gate_.frameHeld) {
+        gate_.frameHeld = false;
+        gate_.host->frameReady();
+    }
+    if (tapeListingDue_) showTapeListing();
+    if (warping()) {
+        measureWarpSpeed(start, cyclesAtStart, now);
+    } else {
+        speedWindowStart_ = -1;
+        warpSpeed_ = 0;
+    }
+    return kind;
+}
+
+void Emulator::measureWarpSpeed(std::int64_t start, std::uint64_t cyclesAtStart, std::int64_t now) {
+    if (speedWindowStart_ < 0) {
+        speedWindowStart_ = start;
+        speedWindowCycles_ = cyclesAtStart;
+        speedWindowFilled_ = false;
+    }
+    const std::int64_t elapsed = now - speedWindowStart_;
+    if (elapsed <= 0) return;
+    const bool full = elapsed >= kWarpSpeedWindowMicroseconds;
+    if (full || !speedWindowFilled_) {
+        // The clock gives clockKHz / 1000 cycles a microsecond.
+        const double cycles = static_cast<double>(machine_.totalCycles - speedWindowCycles_);
+        warpSpeed_ = cycles * 1000.0 / (static_cast<double>(elapsed) * machine_.config.clockKHz);
+    }
+    if (full) {
+        speedWindowStart_ = now;
+        speedWindowCycles_ = machine_.totalCycles;
+        speedWindowFilled_ = true;
+    }
+}
+
+TickKind Emulator::nextSlice() {
+    const std::size_t tapePosition = devices_.tape.tapePosition, tapeLength = devices_.tape.tapeLength;
     const int slice = sliceOfTick_;
     sliceOfTick_ = (sliceOfTick_ + 1) % kSlicesPerTick;
     if (slice == 0) {
@@ -106,6 +175,7 @@ TickKind Emulator::slice() {
         }
     }
     if (tickKind_ != TickKind::Ran || tickRunEnded_) {
+        tapeMoved_ = devices_.tape.tapePosition != tapePosition || devices_.tape.tapeLength != tapeLength;
         watchTape();
         return tickKind_;
     }
@@ -126,6 +196,7 @@ TickKind Emulator::slice() {
         }
     }
     presentIfChanged();
+    tapeMoved_ = devices_.tape.tapePosition != tapePosition || devices_.tape.tapeLength != tapeLength;
     watchTape();
     return tickKind_;
 }
@@ -142,23 +213,25 @@ void Emulator::watchTape() {
         ++tapeStillSlices_;
     }
     // The listing follows a recording at most once a tick, and as soon as
-    // it stops.
+    // it stops; in warp, at the end of the host's slice.
     if (slicesSinceListing_ < kSlicesPerTick) ++slicesSinceListing_;
-    if (tapeListingDue_ && (!moved || slicesSinceListing_ == kSlicesPerTick)) {
-        tapeListingDue_ = false;
-        slicesSinceListing_ = 0;
-        if (devices_.tapeView.counterChanged) devices_.tapeView.counterChanged();
-        if (devices_.tapeView.contentsChanged) devices_.tapeView.contentsChanged();
-    }
+    if (tapeListingDue_ && !gate_.holding && (!moved || slicesSinceListing_ == kSlicesPerTick)) showTapeListing();
     if (!tapeWriteBackDue_ || tapeStillSlices_ < kTapeQuietSlices) return;
     tapeWriteBackDue_ = false;
     if (!tape.tapeModified) return;  // written back meanwhile
     if (zan::saveTape(tape) == TapeResult::SaveFailed) machine_.host->postNotification(NotificationCode::TapeWriteError);
 }
 
+void Emulator::showTapeListing() {
+    tapeListingDue_ = false;
+    slicesSinceListing_ = 0;
+    if (devices_.tapeView.counterChanged) devices_.tapeView.counterChanged();
+    if (devices_.tapeView.contentsChanged) devices_.tapeView.contentsChanged();
+}
+
 TickKind Emulator::tick() {
-    TickKind kind = slice();
-    while (sliceOfTick_ != 0) kind = slice();
+    TickKind kind = nextSlice();
+    while (sliceOfTick_ != 0) kind = nextSlice();
     return kind;
 }
 

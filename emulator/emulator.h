@@ -13,6 +13,8 @@
 // Running: the host calls slice() every kSliceMilliseconds (or tick() every
 // kTickMilliseconds, which runs the slices of one tick at once). The pause
 // is the emulator's own; while it is set the slices only present the frame.
+// In warp, one call of slice() runs slices one after the other for the wall
+// time the host allows it (see Warp below).
 // step() and run() run the processor whatever the pause, for a debugger or
 // a tool, and say why they stopped.
 #include <cstdint>
@@ -53,6 +55,9 @@ enum class TickKind {
 // of 13 ms so that the screen follows the display's refresh.
 inline constexpr int kSlicesPerTick = 6;
 inline constexpr int kSliceMilliseconds = kTickMilliseconds / kSlicesPerTick;
+
+// A monotonic wall clock, in microseconds.
+using WallClock = std::function<std::int64_t()>;
 
 // The outcome of a screenshot; path is the file written or attempted.
 struct ScreenshotResult {
@@ -112,8 +117,13 @@ public:
     // the same instructions, blink and refresh, and the same overshoot of
     // the last instruction. An illegal opcode ends the tick's run. After a
     // slice in which the screen changed, the host hears frameReady().
-    TickKind slice();
-    // The slices left in the current tick (all six at a tick's start).
+    // In warp (warping() below) the call runs slices one after the other
+    // until warpMicroseconds of wall time have gone by, the warp ends or the
+    // machine pauses, and the host hears frameReady() once at the end when
+    // the screen changed meanwhile. Returns what the last slice run did.
+    TickKind slice(std::int64_t warpMicroseconds = kWarpMicroseconds);
+    // The slices left in the current tick (all six at a tick's start),
+    // whatever the warp.
     TickKind tick();
     // What the processor did in the last slice or tick that ran it.
     const RunResult& lastRun() const { return lastRun_; }
@@ -132,6 +142,36 @@ public:
     // slice runs them; it also stops at an illegal opcode and, while a
     // watch is set, after the instruction that met one.
     RunResult run(std::int32_t budget);
+
+    // --- Warp -------------------------------------------------------------
+    // The machine runs as fast as the host allows: a slice() call runs slices
+    // back to back for the time it is given. Only the ratio of emulated to
+    // wall time changes: ticks, typing steps, the blink, the refresh, the
+    // overshoot of a tick's last instruction and the tape's quiet time all
+    // keep their counts in emulated cycles and slices, so the machine sees
+    // exactly what it sees at its clock rate.
+    // The manual warp is the host's toggle. The automatic warp, once the host
+    // allows it, is on while a text is being typed or while the tape moves
+    // (the machine moved it in the last slice), and off from the slice after
+    // they stop. Both are off in a new emulator.
+    void setWarp(bool on) { manualWarp_ = on; }
+    bool warp() const { return manualWarp_; }
+    void setAutomaticWarp(bool on) { automaticWarp_ = on; }
+    bool automaticWarp() const { return automaticWarp_; }
+    bool warping() const { return manualWarp_ || (automaticWarp_ && (typing() || tapeMoved_)); }
+    // The speed reached while warping, as a multiple of the clock rate:
+    // emulated cycles over the cycles of the clock rate in the same wall
+    // time, measured over the last kWarpSpeedWindowMicroseconds (the first
+    // window while it fills); 0 once the warp is over.
+    double warpSpeed() const { return warpSpeed_; }
+    // The wall clock of the warp. The emulator reads the host's steady clock
+    // unless given another; a warping slice() reads it once before its first
+    // slice and once after each.
+    void setWallClock(WallClock clock);
+    // What a warping slice() is given by default: most of the 13 ms between
+    // two slices of the host's timer, the rest left to its drawing and events.
+    static constexpr std::int64_t kWarpMicroseconds = 10000;
+    static constexpr std::int64_t kWarpSpeedWindowMicroseconds = 500000;
 
     // --- Watches ----------------------------------------------------------
     // Watched addresses: step() and run() stop after an instruction that
@@ -282,7 +322,30 @@ public:
     StateOutcome loadStateBytes(std::span<const std::uint8_t> file);
 
 private:
+    // Between the machine and the host: holds the frames while a warp runs
+    // many slices in one call, so that the host presents once at its end.
+    class HostGate : public MachineHost {
+    public:
+        MachineHost* host = &noHost();
+        bool holding = false;
+        bool frameHeld = false;
+        void frameReady() override {
+            if (holding) {
+                frameHeld = true;
+            } else {
+                host->frameReady();
+            }
+        }
+        void postNotification(const Notification& notification) override { host->postNotification(notification); }
+    };
+
     void applyRunSettings();
+    // One slice of the tick in progress, as a host slice runs it at the clock rate.
+    TickKind nextSlice();
+    // The warp's run of slices, and the speed it reached from start to now.
+    TickKind warpSlices(std::int64_t warpMicroseconds);
+    void measureWarpSpeed(std::int64_t start, std::uint64_t cyclesAtStart, std::int64_t now);
+    void showTapeListing();
     // Every record of a state but the tape's, in file order, and the tape's
     // into `tape`.
     void serializeState(StateArchive& archive, TapeStateRecord& tape);
@@ -299,6 +362,7 @@ private:
 
     std::string startDirectory_;
     SettingsRecord settings_;
+    HostGate gate_;
     MachineState machine_;
     mutable HostFileSystem files_;  // the host's calls, no state of their own
     Peripherals devices_;
@@ -323,6 +387,17 @@ private:
     // How the last text typed ended, and the lines of the one being typed.
     TypingReport typingEnd_;
     std::size_t typingLines_ = 0;
+    // The warp: the host's toggle and its leave for the automatic warp,
+    // whether the machine moved the tape in the last slice, the clock, and
+    // the speed window under way (start < 0: none).
+    bool manualWarp_ = false;
+    bool automaticWarp_ = false;
+    bool tapeMoved_ = false;
+    WallClock wallClock_;
+    std::int64_t speedWindowStart_ = -1;
+    std::uint64_t speedWindowCycles_ = 0;
+    bool speedWindowFilled_ = false;
+    double warpSpeed_ = 0;
 };
 
 }  // namespace zan

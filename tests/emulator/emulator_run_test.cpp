@@ -10,12 +10,15 @@
 #include "devices/key_loop_rom.h"
 #include "devices/keyboard.h"
 #include "emulator/emulator.h"
+#include "machine_seen.h"
 #include "temp_dir.h"
 
 namespace zan {
 namespace {
 
+using test::kBusyProgram;
 using test::KeyLoopRom;
+using test::machineSeen;
 using test::TempDir;
 
 struct Host : MachineHost {
@@ -24,25 +27,6 @@ struct Host : MachineHost {
     void postNotification(const Notification& n) override { notes.push_back(n); }
     void frameReady() override { ++frames; }
 };
-
-// Everything the machine sees, as one text: registers, counters, memory,
-// ports and the screen.
-std::string machineSeen(const Emulator& emu) {
-    const MachineState& m = emu.machine();
-    char text[200];
-    std::snprintf(text, sizeof text, "A=%02X B=%02X X=%04X S=%04X PC=%04X CC=%02X cycles=%llu blink=%d/%d refresh=%d/%d",
-                  m.A, m.B, m.X, m.S, m.PC, m.CC, static_cast<unsigned long long>(m.totalCycles), m.blinkAccumulator,
-                  m.blinkPeriod, m.refreshAccumulator, m.refreshCount);
-    std::string seen = text;
-    seen.append(m.ram.begin(), m.ram.end());
-    seen.append(m.ports.begin(), m.ports.end());
-    seen.append(emu.frame().pixels.begin(), emu.frame().pixels.end());
-    return seen;
-}
-
-// A running BASIC program that prints, so the screen, the blink and the
-// refresh all move, then waits for a key and runs on.
-constexpr const char* kBusyProgram = "10 FOR I=1 TO 300\r20 PRINT I;I*I;\r30 NEXT\r40 INPUT A$\r50 GOTO 10\rRUN\r";
 
 TEST(EmulatorSlices, SixSlicesRunExactlyWhatOneWholeTickRuns) {
     TempDir tmpA, tmpB;
