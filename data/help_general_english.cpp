@@ -35,6 +35,11 @@ Keyboard shortcuts
 
 - F9 to stop emulated computer processor and display 'debug' dialog box
 
+- F11 to run the emulated computer as fast as the PC allows (warp), or at its
+  clock rate again. The warp also comes on by itself while the keyboard
+  simulation types or the tape moves, and goes off as soon as they stop. The
+  status bar shows the speed reached, as a multiple of the clock rate (x37).
+
 - PAGE-UP to enter full-screen mode.
 
 - PAGE-DOWN to return to window mode.

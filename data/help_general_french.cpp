@@ -39,6 +39,12 @@ Raccourcis clavier
 - F9 pour arrêter le processeur de l'ordinateur émulé et afficher la boîte
   de dialogue de mise au point.
 
+- F11 pour faire tourner l'ordinateur émulé aussi vite que le PC le permet
+  (vitesse maximale), ou de nouveau à la vitesse de son horloge. La vitesse
+  maximale vient aussi d'elle-même pendant que la simulation du clavier tape
+  ou que la cassette défile, et cesse dès qu'elles s'arrêtent. La barre d'état
+  montre la vitesse atteinte, en multiple de celle de l'horloge (x37).
+
 - PAGE PRECEDENTE (PAGE-UP) pour passer en mode plein écran.
 
 - PAGE SUIVANTE (PAGE-DOWN) pour revenir en mode fenêtre.

@@ -147,6 +147,7 @@ constexpr TableTexts kFrenchTexts{
     "- F12 : copie d'écran rapide, sans boîte de dialogue (zanthorelxx.bmp).\n"
     "- F5 / F7 : enregistrement / chargement rapide de l'état de la machine.\n"
     "- F9 : arrête le processeur émulé et ouvre la fenêtre de mise au point.\n"
+    "- F11 : vitesse maximale, ou retour à la vitesse de l'horloge.\n"
     "- PAGE-UP : passage en mode plein écran.\n"
     "- PAGE-DOWN : retour en mode fenêtre.\n",
 };
@@ -182,6 +183,7 @@ constexpr TableTexts kEnglishTexts{
     "- F12: a fast screenshot without file dialog (zanthorelxx.bmp).\n"
     "- F5 / F7: quick save / quick load of the machine's state.\n"
     "- F9: stops the emulated processor and opens the debugger.\n"
+    "- F11: warp (as fast as the PC allows), or back to the clock rate.\n"
     "- PAGE-UP: full-screen mode.\n"
     "- PAGE-DOWN: back to window mode.\n",
 };

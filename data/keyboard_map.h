@@ -27,6 +27,7 @@ enum HostKey : int {
     kHostKeyF5 = 0x74,
     kHostKeyF7 = 0x76,
     kHostKeyF9 = 0x78,
+    kHostKeyF11 = 0x7A,
     kHostKeyF12 = 0x7B,
     kHostKeyScrollLock = 0x91,
     kHostKeyOemPlus = 0xBB,   // "=" / "+"

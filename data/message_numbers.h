@@ -220,5 +220,7 @@ inline constexpr int kMsgResumeAtStart = 212;
 inline constexpr int kMsgResumeFailed = 213;  // "%s" = where the state was put aside
 inline constexpr int kMsgResumeSettingNotSaved = 214;
 inline constexpr int kMsgCloseDebuggerFirst = 215;
+// The warp.
+inline constexpr int kMsgWarpCommand = 216;
 
 }  // namespace zan

@@ -18,7 +18,7 @@ enum class Language : int {
 // treated as the default, French, so a stray byte never leaves a window blank.
 Language languageFromSetting(int setting);
 
-inline constexpr int kMessageCount = 216;
+inline constexpr int kMessageCount = 217;
 
 // One numbered entry of the catalogue. Texts are UTF-8 and may hold line
 // breaks and one "%s" for the caller's argument. Entries that no window shows

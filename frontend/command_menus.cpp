@@ -31,6 +31,7 @@ CommandMenus::CommandMenus(QMenuBar& bar, std::function<void(Command)> run) : QO
     item(fileMenu_, Command::QuickLoadState);
     fileMenu_->addSeparator();
     item(fileMenu_, Command::Pause)->setCheckable(true);
+    item(fileMenu_, Command::Warp)->setCheckable(true);
     item(fileMenu_, Command::ResetProgram);
     item(fileMenu_, Command::HardReset);
     fileMenu_->addSeparator();

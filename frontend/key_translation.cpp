@@ -32,7 +32,7 @@ struct NamedKey {
 };
 
 // Keys whose meaning is the same on every layout.
-constexpr std::array<NamedKey, 28> kNamedKeys{{
+constexpr std::array<NamedKey, 29> kNamedKeys{{
     {Qt::Key_Backspace, kHostKeyBackspace},
     {Qt::Key_Tab, kHostKeyTab},
     {Qt::Key_Backtab, kHostKeyTab},  // Shift + Tab
@@ -61,6 +61,7 @@ constexpr std::array<NamedKey, 28> kNamedKeys{{
     {Qt::Key_F7, kHostKeyF7},
     {Qt::Key_F8, kHostKeyF1 + 7},
     {Qt::Key_F9, kHostKeyF9},
+    {Qt::Key_F11, kHostKeyF11},
     {Qt::Key_F12, kHostKeyF12},
 }};
 

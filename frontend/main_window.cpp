@@ -64,6 +64,7 @@ bool MainWindow::start() {
     if (!initDisplay()) return false;
     giveKeysBackAfterMenus();
     emulator_.setHost(this);
+    emulator_.setAutomaticWarp(true);
     applyWindowSize();
     show();
     timer_ = new QTimer(this);
@@ -104,9 +105,16 @@ bool MainWindow::initDisplay() {
     return true;
 }
 
-void MainWindow::timerSlice() { emulator_.slice(); }
+void MainWindow::timerSlice() {
+    const bool warped = emulator_.warping();
+    emulator_.slice();
+    if (warped || emulator_.warping()) showRestPart();
+}
 
-void MainWindow::timerTick() { emulator_.tick(); }
+void MainWindow::timerTick() {
+    emulator_.tick();
+    showRestPart();
+}
 
 bool MainWindow::tickRunning() const { return timer_ && timer_->isActive(); }
 
@@ -118,6 +126,14 @@ void MainWindow::setPause(bool on) {
 }
 
 bool MainWindow::paused() const { return emulator_.paused(); }
+
+void MainWindow::setWarp(bool on) {
+    emulator_.setWarp(on);
+    if (QAction* warp = commandAction(Command::Warp)) warp->setChecked(on);
+    showRestPart();
+}
+
+bool MainWindow::warp() const { return emulator_.warp(); }
 
 void MainWindow::postNotification(const Notification& notification) {
     // The machine may have paused itself (an illegal opcode): the menu shows it.
@@ -144,7 +160,18 @@ void MainWindow::showPause() {
     QString title = text(kMsgWindowTitle, versionText_);
     if (on) title += QStringLiteral(" - ") + text(kMsgPaused);
     setWindowTitle(title);
-    if (statusBar_) statusBar_->setPartText(StatusBar::Part::Rest, on ? text(kMsgPaused) : QString());
+    showRestPart();
+}
+
+void MainWindow::showRestPart() {
+    if (!statusBar_) return;
+    QString rest;
+    if (emulator_.paused()) {
+        rest = text(kMsgPaused);
+    } else if (emulator_.warping()) {
+        rest = warpSpeedText(emulator_.warpSpeed());
+    }
+    if (statusBar_->partText(StatusBar::Part::Rest) != rest) statusBar_->setPartText(StatusBar::Part::Rest, rest);
 }
 
 void MainWindow::refreshStatusBar() {

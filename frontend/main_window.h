@@ -102,6 +102,11 @@ public:
     bool paused() const;
     // "Paused" in the title bar and the status bar while the machine is.
     void showPause();
+    // The warp of the menu and F11 (the emulator's manual warp) and its
+    // check mark; the automatic warp runs by itself. While either warps, the
+    // status bar shows the speed reached ("x37").
+    void setWarp(bool on);
+    bool warp() const;
     void presentFrame();
     // The tape counter and file name; nothing while full screen.
     void refreshStatusBar();
@@ -220,7 +225,8 @@ public:
     void screenshotWithDialog();
     void copyScreenText();
 
-    // The timer's call every 13 ms: the next slice of the machine's tick.
+    // The timer's call every 13 ms: the next slice of the machine's tick, or
+    // in warp the slices that most of those 13 ms allow.
     void timerSlice();
     // A whole 78 ms tick: the slices left in it, as the timer would run them.
     void timerTick();
@@ -242,6 +248,8 @@ private:
     void keyReleased(QKeyEvent* event);
     // Once a menu of the menu bar closes, keys go to the machine again.
     void giveKeysBackAfterMenus();
+    // The status bar's last part: the pause, or the warp's speed.
+    void showRestPart();
     void postClose();
     // The command line's BASIC and RAM in place of the settings file's, and
     // the file's values back before the settings are written at the end.

@@ -53,6 +53,7 @@ void MainWindow::keyPressed(QKeyEvent* event) {
     case kHostKeyF5: quickSaveState(); break;
     case kHostKeyF7: quickLoadState(); break;
     case kHostKeyF9: openDebuggerWindow(); break;
+    case kHostKeyF11: setWarp(!warp()); break;
     case kHostKeyF12: quickScreenshot(); break;
     case kHostKeyScrollLock: emulator_.programReset(); break;
     default: emulator_.pressKey(code, keyColumn(code, modifier), repeat); break;

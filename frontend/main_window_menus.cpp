@@ -40,6 +40,7 @@ void MainWindow::runCommand(Command command) {
     case Command::QuickSaveState: quickSaveState(); break;
     case Command::QuickLoadState: quickLoadState(); break;
     case Command::Pause: setPause(!paused()); break;
+    case Command::Warp: setWarp(!warp()); break;
     case Command::ResetProgram: emulator_.programReset(); break;
     case Command::HardReset:
         // A program in memory would be lost: the user says so first.
@@ -55,8 +56,9 @@ void MainWindow::runCommand(Command command) {
     case Command::KeyboardHelp: openHelpWindow(HelpTopic::Keyboard); break;
     case Command::BasicManual: openHelpWindow(HelpTopic::BasicManual); break;
     }
-    // A checkable item flips itself when chosen: the pause flag decides.
+    // A checkable item flips itself when chosen: the pause and warp flags decide.
     if (QAction* pause = commandAction(Command::Pause)) pause->setChecked(paused());
+    if (QAction* warp = commandAction(Command::Warp)) warp->setChecked(this->warp());
     showPause();
 }
 

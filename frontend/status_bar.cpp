@@ -5,6 +5,12 @@
 
 namespace zan {
 
+QString warpSpeedText(double speed) {
+    if (!(speed > 0)) return {};
+    if (speed < 9.95) return QStringLiteral("x") + QString::number(speed, 'f', 1);
+    return QStringLiteral("x") + QString::number(static_cast<long long>(speed + 0.5));
+}
+
 StatusBar::StatusBar(QWidget* parent) : QStatusBar(parent) {
     setSizeGripEnabled(false);
     for (QLabel*& part : parts_) {

@@ -1,7 +1,8 @@
 #pragma once
-// The four-part status bar: machine name, tape counter, tape file, and an
-// empty part to the window's end. Parts end at x = 100, 170, 430 and the edge.
-// A notice ("State saved") covers the whole bar for a few seconds.
+// The four-part status bar: machine name, tape counter, tape file, and a
+// part to the window's end for the pause or the warp's speed. Parts end at
+// x = 100, 170, 430 and the edge. A notice ("State saved") covers the whole
+// bar for a few seconds.
 #include <QStatusBar>
 #include <array>
 
@@ -9,6 +10,10 @@ class QLabel;
 class QTimer;
 
 namespace zan {
+
+// The warp's speed as the bar shows it, a multiple of the clock rate: "x37",
+// "x2.5" below 10; nothing before a speed has been measured.
+QString warpSpeedText(double speed);
 
 class StatusBar : public QStatusBar {
 public:

@@ -22,6 +22,9 @@ private slots:
     void windowCommandsReachTheirEntryPoints();
     void pauseStopsTheMachineAndShowsTheCheckMark();
     void pauseIsRefusedWhileTheDebuggerIsOpen();
+    void warpRunsFlatOutAndShowsItsSpeed();
+    void warpSpeedTexts_data();
+    void warpSpeedTexts();
     void resetCommands();
     void copyScreenTextPutsTheScreenOnTheClipboard();
     void everyCommandHasANamedItemWithItsText();
@@ -94,6 +97,71 @@ void MainWindowCommandsTest::pauseIsRefusedWhileTheDebuggerIsOpen() {
     QVERIFY(!pause->isChecked());
     f.window->setPause(true);
     QVERIFY(!f.window->paused());
+}
+
+// The menu's warp (and F11, see the keys test) is the manual one, checked
+// while on; the automatic one comes with typing and goes with it. While
+// either runs, the status bar shows the speed, which the pause replaces.
+void MainWindowCommandsTest::warpRunsFlatOutAndShowsItsSpeed() {
+    WindowFixture f;
+    QVERIFY(f.open());
+    // Ten slices of 13 ms a call, in 11 ms of this clock: x12.
+    std::int64_t now = 0;
+    f.emulator->setWallClock([&now] { return now += 1000; });
+    auto rest = [&f] { return f.window->statusStrip()->partText(StatusBar::Part::Rest); };
+    QAction* warp = f.window->commandAction(Command::Warp);
+    QVERIFY(warp->isCheckable() && !warp->isChecked());
+
+    warp->trigger();
+    QVERIFY(f.emulator->warp() && warp->isChecked());
+    std::uint64_t before = f.emulator->totalCycles();
+    f.window->timerSlice();
+    QVERIFY(f.emulator->totalCycles() - before >= 10 * 13000);
+    QCOMPARE(rest(), QStringLiteral("x13"));  // the first call: ten slices from its first read to its last
+    for (int i = 0; i < 50; ++i) f.window->timerSlice();
+    QCOMPARE(rest(), QStringLiteral("x12"));
+
+    f.window->setPause(true);
+    QCOMPARE(rest(), f.window->text(kMsgPaused));
+    f.window->setPause(false);
+    f.window->timerSlice();
+    QCOMPARE(rest(), QStringLiteral("x12"));
+
+    warp->trigger();
+    QVERIFY(!f.emulator->warp() && !warp->isChecked());
+    QCOMPARE(rest(), QString());
+    before = f.emulator->totalCycles();
+    f.window->timerSlice();
+    QVERIFY(f.emulator->totalCycles() - before <= 13000 + 12);
+
+    // The automatic warp: the window allows it; the menu item stays unchecked.
+    QVERIFY(f.emulator->automaticWarp());
+    QString program;
+    for (int n = 1; n <= 60; ++n) program += QStringLiteral("%1 PRINT %1\r").arg(n);
+    QVERIFY(f.emulator->typeText(program.toStdString()));
+    f.window->timerSlice();
+    QVERIFY(rest().startsWith(QLatin1Char('x')));
+    QVERIFY(!warp->isChecked());
+    for (int i = 0; i < 100 && f.emulator->typing(); ++i) f.window->timerSlice();
+    QVERIFY(!f.emulator->typing());
+    f.window->timerSlice();
+    QCOMPARE(rest(), QString());
+}
+
+void MainWindowCommandsTest::warpSpeedTexts_data() {
+    QTest::addColumn<double>("speed");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("none yet") << 0.0 << QString();
+    QTest::newRow("below ten") << 2.54 << QStringLiteral("x2.5");
+    QTest::newRow("rounds up to ten") << 9.96 << QStringLiteral("x10");
+    QTest::newRow("tens") << 37.4 << QStringLiteral("x37");
+    QTest::newRow("hundreds") << 788.6 << QStringLiteral("x789");
+}
+
+void MainWindowCommandsTest::warpSpeedTexts() {
+    QFETCH(double, speed);
+    QFETCH(QString, text);
+    QCOMPARE(warpSpeedText(speed), text);
 }
 
 void MainWindowCommandsTest::resetCommands() {

@@ -346,6 +346,13 @@ void MainWindowKeysTest::specialKeys() {
     QCOMPARE(f.window->opened, std::vector<std::string>{"debugger"});
     QCOMPARE(keys.waiting(), -1);
 
+    // F11 turns the warp on and off, with the menu's check mark.
+    keys.press(Qt::Key_F11, 87 + kX);
+    QVERIFY(f.emulator->warp() && f.window->commandAction(Command::Warp)->isChecked());
+    keys.press(Qt::Key_F11, 87 + kX);
+    QVERIFY(!f.emulator->warp() && !f.window->commandAction(Command::Warp)->isChecked());
+    QCOMPARE(keys.waiting(), -1);
+
     keys.press(Qt::Key_PageUp, 104 + kX);
     QVERIFY(f.window->fullScreen());
     keys.press(Qt::Key_PageDown, 109 + kX);
