@@ -269,7 +269,7 @@ constexpr std::array<MessageEntry, kMessageCount> kCatalogue{{
     {214, "Impossible d'enregistrer le choix de reprise", "The resume choice cannot be saved"},
     {215, "Fermez la fenêtre de mise au point avant de charger un état",
      "Close the debugger window before loading a state"},
-    {216, "Vitesse maximale       F11", "Warp                   F11"},
+    {216, "Vitesse maximale       F11", "Warp                          F11"},
 }};
 
 constexpr bool numberedInOrder() {

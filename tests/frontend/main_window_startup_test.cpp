@@ -145,7 +145,7 @@ void MainWindowStartupTest::titleAndMenuTexts_data() {
                                             QStringLiteral("  Quick load state         F7"),
                                             QStringLiteral("-"),
                                             QStringLiteral("  Processor pause        Pause"),
-                                            QStringLiteral("  Warp                   F11"),
+                                            QStringLiteral("  Warp                          F11"),
                                             QStringLiteral("  Reset program           Scroll Lock"),
                                             QStringLiteral("  Hard reset"),
                                             QStringLiteral("-"),
