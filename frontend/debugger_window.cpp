@@ -122,6 +122,15 @@ void DebuggerWindow::setTexts() {
     watchButton_->setText(toolText(DebuggerToolText::MemoryWatch));
 }
 
+void DebuggerWindow::changeEvent(QEvent* event) {
+    QDialog::changeEvent(event);
+    if (event->type() != QEvent::LanguageChange) return;
+    setTexts();
+    const Language language = owner_.emulator().settings().language;
+    if (breakpointsWindow_) breakpointsWindow_->setLanguage(language);
+    if (memoryWatchWindow_) memoryWatchWindow_->setLanguage(language);
+}
+
 QString DebuggerWindow::toolText(DebuggerToolText text) const {
     return debuggerToolText(owner_.emulator().settings().language, text);
 }

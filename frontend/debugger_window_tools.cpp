@@ -28,11 +28,19 @@ struct ToolControls {
     QLabel* message;
 };
 
+// The texts of the frame in the language: title, hint and buttons.
+void showToolTexts(QDialog* window, Language language, DebuggerToolText caption, DebuggerToolText hint) {
+    window->setWindowTitle(debuggerToolText(language, caption));
+    if (auto* hintLabel = window->findChild<QLabel*>(name("hint"))) hintLabel->setText(debuggerToolText(language, hint));
+    if (auto* add = window->findChild<QPushButton*>(name("add"))) add->setText(debuggerToolText(language, DebuggerToolText::Add));
+    if (auto* remove = window->findChild<QPushButton*>(name("delete")))
+        remove->setText(debuggerToolText(language, DebuggerToolText::Delete));
+}
+
 ToolControls buildTool(QDialog* window, Language language, DebuggerToolText caption, DebuggerToolText hint,
                        int listColumns) {
     window->setWindowFlags(kDialogWindowFlags);
-    window->setWindowTitle(debuggerToolText(language, caption));
-    auto* hintLabel = new QLabel(debuggerToolText(language, hint), window);
+    auto* hintLabel = new QLabel(window);
     hintLabel->setObjectName(name("hint"));
     hintLabel->setWordWrap(true);
     ToolControls c{new QLineEdit(window), new QListWidget(window), new QPushButton(window),
@@ -42,8 +50,6 @@ ToolControls buildTool(QDialog* window, Language language, DebuggerToolText capt
     c.add->setObjectName(name("add"));
     c.remove->setObjectName(name("delete"));
     c.message->setObjectName(name("message"));
-    c.add->setText(debuggerToolText(language, DebuggerToolText::Add));
-    c.remove->setText(debuggerToolText(language, DebuggerToolText::Delete));
     c.add->setAutoDefault(false);
     c.remove->setAutoDefault(false);
     c.add->setDefault(true);
@@ -60,6 +66,7 @@ ToolControls buildTool(QDialog* window, Language language, DebuggerToolText capt
     layout->addLayout(row);
     layout->addWidget(c.list, 1);
     layout->addWidget(c.message);
+    showToolTexts(window, language, caption, hint);
     return c;
 }
 
@@ -80,6 +87,12 @@ BreakpointsWindow::BreakpointsWindow(QWidget* parent, Debugger& debugger, Langua
     connect(delete_, &QPushButton::clicked, this, [this] { deleteSelected(); });
     connect(list_, &QListWidget::itemChanged, this, [this](QListWidgetItem* item) { itemChanged(item); });
     refresh();
+}
+
+void BreakpointsWindow::setLanguage(Language language) {
+    language_ = language;
+    showToolTexts(this, language, DebuggerToolText::BreakpointsCaption, DebuggerToolText::BreakpointHint);
+    tellIfNotSaved();
 }
 
 void BreakpointsWindow::refresh() {
@@ -147,6 +160,12 @@ MemoryWatchWindow::MemoryWatchWindow(QWidget* parent, Emulator& emulator, const 
     timer_->setInterval(kMemoryWatchMilliseconds);
     connect(timer_, &QTimer::timeout, this, [this] { refresh(); });
     timer_->start();
+}
+
+void MemoryWatchWindow::setLanguage(Language language) {
+    language_ = language;
+    showToolTexts(this, language, DebuggerToolText::MemoryWatchCaption, DebuggerToolText::MemoryWatchHint);
+    message_->clear();
 }
 
 void MemoryWatchWindow::refresh() {

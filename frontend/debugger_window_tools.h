@@ -23,6 +23,8 @@ namespace zan {
 class BreakpointsWindow : public QDialog {
 public:
     BreakpointsWindow(QWidget* parent, Debugger& debugger, Language language);
+    // Its texts again in another language.
+    void setLanguage(Language language);
     // The list again, from the debugger's.
     void refresh();
     // For the tests.
@@ -55,6 +57,8 @@ inline constexpr int kMemoryWatchMilliseconds = 200;
 class MemoryWatchWindow : public QDialog {
 public:
     MemoryWatchWindow(QWidget* parent, Emulator& emulator, const Debugger& debugger, Language language);
+    // Its texts again in another language.
+    void setLanguage(Language language);
     void refresh();
     QLineEdit* entry() const { return entry_; }
     QListWidget* list() const { return list_; }

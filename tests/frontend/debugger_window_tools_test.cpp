@@ -86,6 +86,7 @@ private slots:
     void stepOutAndRunToCursor();
     void traceIsShownOnAStopAndSaved();
     void memoryWatchFollowsTheMachine();
+    void everyTextFollowsALanguageChangeWhileOpen();
 };
 
 void DebuggerWindowToolsTest::breakpointOnTheKeyWaitStopsThereWithItsLabel() {
@@ -217,6 +218,39 @@ void DebuggerWindowToolsTest::memoryWatchFollowsTheMachine() {
     watch->list()->setCurrentRow(0);
     watch->deleteButton()->click();
     QCOMPARE(watch->list()->count(), 0);
+}
+
+// The debugger and both its tool windows, open when the language changes,
+// take the new language's texts in place.
+void DebuggerWindowToolsTest::everyTextFollowsALanguageChangeWhileOpen() {
+    Fixture f;
+    QVERIFY(f.open());
+    BreakpointsWindow* list = f.breakpoints();
+    f.control<QPushButton>(f.debugger, "memoryWatch")->click();
+    // Both are QDialogs to findChild, told apart by their names.
+    QWidget* watch = f.control<QDialog>(f.debugger, "memoryWatchWindow");
+    QVERIFY(list && list->objectName() == QStringLiteral("breakpointsWindow"));
+    f.emulator->settings().language = Language::French;
+    f.window->applyLanguage();
+    QCOMPARE(f.debugger->windowTitle(), QStringLiteral(" ZANTHOREL - Mise au point"));
+    struct Expected {
+        QWidget* in;
+        const char* control;
+        const char* french;
+    };
+    for (const Expected& e : {Expected{f.debugger, "exec", "Exécuter"}, Expected{f.debugger, "nextStep", "Pas à pas"},
+                              Expected{f.debugger, "stepOut", "Sortir"},
+                              Expected{f.debugger, "breakpoints", "Points d'arrêt..."},
+                              Expected{list, "add", "Ajouter"}, Expected{watch, "delete", "Supprimer"}})
+        QCOMPARE(f.control<QAbstractButton>(e.in, e.control)->text(), QString::fromUtf8(e.french));
+    QCOMPARE(list->windowTitle(), QString::fromUtf8(" Points d'arrêt"));
+    QCOMPARE(watch->windowTitle(), QString::fromUtf8(" Surveillance de la mémoire"));
+    QVERIFY(f.control<QLabel>(watch, "hint")->text().startsWith(QStringLiteral("Adresse ou étiquette")));
+    f.emulator->settings().language = Language::English;
+    f.window->applyLanguage();
+    QCOMPARE(f.control<QLabel>(list, "hint")->text(),
+             QStringLiteral("X, R or W, address or label [-end] [if A=0D] [count 3]; tick to enable"));
+    QCOMPARE(f.control<QAbstractButton>(f.debugger, "exec")->text(), QStringLiteral("Exec"));
 }
 
 QTEST_MAIN(DebuggerWindowToolsTest)
