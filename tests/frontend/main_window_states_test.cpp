@@ -16,6 +16,7 @@
 #include "emulator/kept_states.h"
 #include "frontend/display_widget.h"
 #include "frontend/settings_dialog.h"
+#include "frontend/start_options.h"
 #include "frontend/status_bar.h"
 #include "tools/runner/run_tool.h"
 #include "emulator_inside.h"
@@ -70,6 +71,7 @@ private slots:
     void exitKeepsTheMachineAndTheNextStartResumesIt();
     void resumeOffOrUnreadableStateGivesTheColdStart();
     void stateThatCannotBeKeptAtExitAsksAsBefore();
+    void machineNamedOnTheCommandLineIsStartedInsteadOfTheResume();
 };
 
 void MainWindowStatesTest::stateSavedByTheWindowLoadsInTheRunnerWithTheSameScreen() {
@@ -357,6 +359,38 @@ void MainWindowStatesTest::stateThatCannotBeKeptAtExitAsksAsBefore() {
     QCOMPARE(f.boxes.size(), std::size_t(1));
     QCOMPARE(f.boxes[0].text, QStringLiteral("The BASIC program in memory will be lost.\nDo you really want to quit ?"));
     QVERIFY(f.window->isVisible());
+}
+
+void MainWindowStatesTest::machineNamedOnTheCommandLineIsStartedInsteadOfTheResume() {
+    WindowFixture other;
+    QVERIFY(other.open());
+    inside(*other.emulator).ram[0x1000] = 0x99;
+    const std::vector<std::uint8_t> kept = other.emulator->saveStateBytes();
+    const std::string text = other.path("typed.bas");
+    std::ofstream(text) << "PRINT 1\n";
+    const struct {
+        const char* name;
+        void (*ask)(StartOptions&, const std::string& folder);
+        bool resumed;
+    } cases[] = {
+        {"nothing asked", [](StartOptions&, const std::string&) {}, true},
+        {"a BASIC", [](StartOptions& o, const std::string&) { o.basic = BasicVariant::Basic8K; }, false},
+        {"a RAM", [](StartOptions& o, const std::string&) { o.ram = RamSetting::Ram16K; }, false},
+        {"a state", [](StartOptions& o, const std::string& folder) { o.files.state = folder + "other.zst"; }, false},
+        {"a text only", [](StartOptions& o, const std::string& folder) { o.files.text = folder + "typed.bas"; }, true},
+    };
+    // The state named on the command line is another machine.
+    inside(*other.emulator).ram[0x1000] = 0x77;
+    QVERIFY(other.window->saveStateFile(QString::fromStdString(other.path("other.zst"))));
+    for (const auto& c : cases) {
+        WindowFixture f;
+        writeBytes(resumeStatePath(f.start), kept);
+        StartOptions options;
+        c.ask(options, other.start);
+        f.window->setStartOptions(options);
+        QVERIFY2(f.open(), c.name);
+        QVERIFY2((f.emulator->machine().ram[0x1000] == 0x99) == c.resumed, c.name);
+    }
 }
 
 QTEST_MAIN(MainWindowStatesTest)
