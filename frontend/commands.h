@@ -36,7 +36,7 @@ struct CommandInfo {
 };
 
 // Every command, in the order of the menus.
-inline constexpr std::array<CommandInfo, 18> kCommands{{
+inline constexpr std::array<CommandInfo, 19> kCommands{{
     {Command::Tape, kMsgTapeCommand, "tapeCommand"},
     {Command::Screenshot, kMsgScreenshotCommand, "screenshotCommand"},
     {Command::CopyScreenText, kMsgCopyScreenTextCommand, "copyScreenTextCommand"},
