@@ -255,6 +255,9 @@ private:
     // the file's values back before the settings are written at the end.
     void applyStartMachine();
     void restoreFileMachine();
+    // Whether the machine is still the one the command line gave for this
+    // run only (no Settings applied, no state of another shape loaded).
+    bool oneRunMachine() const;
     // At start: the machine where the last run ended, when resuming is on.
     void resumeMachine();
     // At exit: the state for the next start. True when it was written.

@@ -21,6 +21,11 @@ void MainWindow::applyStartMachine() {
     runMachine_ = MachineChoice{s.basicVariant, s.ramSetting};
 }
 
+bool MainWindow::oneRunMachine() const {
+    const SettingsRecord& s = emulator_.settings();
+    return fileMachine_ && runMachine_ && s.basicVariant == runMachine_->basic && s.ramSetting == runMachine_->ram;
+}
+
 // A value that something else changed since (a loaded state) is that
 // change's, and kept.
 void MainWindow::restoreFileMachine() {

@@ -156,6 +156,10 @@ bool MainWindow::keepStateForResume() {
         removeResumeState(folder);
         return false;
     }
+    // A BASIC or RAM given for this run only is no machine to come back to:
+    // the state kept before this run stays for the next start, and Exit asks
+    // before a program of this run is lost.
+    if (oneRunMachine()) return false;
     // The debugger gives the machine back first (its watches, the pause it
     // found), so that the next start resumes the machine as the user had it.
     if (debuggerWindow) debuggerWindow->close();

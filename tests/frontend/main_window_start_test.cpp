@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "emulator/kept_states.h"
 #include "emulator/state_file.h"
 #include "frontend/settings_dialog.h"
 #include "frontend/start_refusal.h"
@@ -88,8 +89,16 @@ void MainWindowStartTest::refusalGoesToStandardErrorAndABox() {
     QVERIFY(!displayAvailable());
 }
 
+// The settings file keeps its machine, and so does the state kept for the
+// next start: a program typed on the one-run machine is asked about at Exit.
 void MainWindowStartTest::machineOfTheCommandLineIsForThisRunOnly() {
     WindowFixture f(1);
+    {
+        Emulator before(f.start);
+        before.hardReset();
+        before.bus().write(0x1234, 0xA5);
+        QVERIFY(before.saveState(resumeStatePath(f.start)));
+    }
     StartOptions options;
     options.basic = BasicVariant::Basic8K;
     options.ram = RamSetting::Ram16K;
@@ -98,13 +107,25 @@ void MainWindowStartTest::machineOfTheCommandLineIsForThisRunOnly() {
     QCOMPARE(f.emulator->settings().basicVariant, BasicVariant::Basic8K);
     QCOMPARE(f.emulator->machine().config.basic, 0);
     QCOMPARE(f.emulator->machine().ramLimit, std::uint16_t(0x4000));
+    QCOMPARE(f.emulator->peek(0x1234), std::uint8_t(0));
+    QVERIFY(f.emulator->typeText("10 PRINT 1\r"));
+    for (int i = 0; i < 100 && f.emulator->typing(); ++i) f.window->timerTick();
+    QVERIFY(f.emulator->holdsBasicProgram());
     f.emulator->settings().clockRateKHz = 2345;
     f.window->close();
+    QCOMPARE(f.boxes.size(), std::size_t(1));
+    QCOMPARE(f.boxes[0].buttons, BoxRequest::Buttons::OkCancel);
     // The file keeps its machine; the rest is written as ever.
     const SettingsRecord read = settingsInFile(f.start);
     QCOMPARE(read.basicVariant, BasicVariant::Basic14K);
     QCOMPARE(read.ramSetting, RamSetting::Ram32K);
     QCOMPARE(read.clockRateKHz, 2345);
+    // The next plain start comes back to the machine of before.
+    WindowFixture next(1, false, f.start);
+    QVERIFY(next.open());
+    QCOMPARE(next.emulator->peek(0x1234), std::uint8_t(0xA5));
+    QCOMPARE(next.emulator->settings().ramSetting, RamSetting::Ram32K);
+    QCOMPARE(next.emulator->settings().basicVariant, BasicVariant::Basic14K);
 }
 
 void MainWindowStartTest::settingsAppliedDuringTheRunKeepIt() {
