@@ -1,5 +1,6 @@
 // Tool windows open beside the main window.
 #include <QScreen>
+#include <algorithm>
 
 #include "frontend/main_window.h"
 #include "frontend/tool_window_placement.h"
@@ -16,6 +17,13 @@ void MainWindow::placeToolWindow(QWidget& tool) {
     const QSize margins(frame.width() - inside.width(), frame.height() - inside.height());
     const QScreen* screen = this->screen();
     const QRect available = screen ? screen->availableGeometry() : frame;
+    // A window that may be resized and is too wide for either side is
+    // narrowed to fit beside, as long as it stays readable.
+    constexpr int kNarrowest = 360;
+    const int beside = widthBeside(frame, available) - margins.width();
+    const bool resizable = tool.minimumWidth() < tool.maximumWidth();
+    if (resizable && tool.width() > beside && beside >= std::max(kNarrowest, tool.minimumSizeHint().width()))
+        tool.resize(beside, tool.height());
     tool.move(toolWindowPosition(frame, tool.size() + margins, available));
 }
 

@@ -31,4 +31,8 @@ QPoint toolWindowPosition(const QRect& mainFrame, const QSize& tool, const QRect
     return clamped(corner, tool, available);
 }
 
+int widthBeside(const QRect& mainFrame, const QRect& available) {
+    return std::max({0, available.right() - mainFrame.right(), mainFrame.left() - available.left()});
+}
+
 }  // namespace zan

@@ -15,4 +15,9 @@ namespace zan {
 // corner first when it is larger).
 QPoint toolWindowPosition(const QRect& mainFrame, const QSize& tool, const QRect& available);
 
+// The widest frame that fits right or left of the main window inside
+// `available` (0 when neither side has room): a tool window that may be
+// resized is narrowed to it rather than opened over the main window.
+int widthBeside(const QRect& mainFrame, const QRect& available);
+
 }  // namespace zan

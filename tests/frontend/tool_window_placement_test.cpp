@@ -48,6 +48,14 @@ private slots:
         QCOMPARE(toolWindowPosition(mainFrame, tool, available), corner);
     }
 
+    void widestFrameBesideTheMainWindow() {
+        const QRect screen(0, 0, 1600, 1000);
+        QCOMPARE(widthBeside(QRect(520, 100, 560, 500), screen), 520);   // centred: either side
+        QCOMPARE(widthBeside(QRect(100, 100, 560, 500), screen), 940);   // the right side
+        QCOMPARE(widthBeside(QRect(1000, 100, 560, 500), screen), 1000); // the left side
+        QCOMPARE(widthBeside(QRect(-10, 0, 1700, 900), screen), 0);      // neither
+    }
+
     // Each tool window goes where the placement says, the full screen left
     // first; the main window is back as it was before full screen.
     void toolWindowsOpenBesideTheMainWindowOutOfFullScreen_data() {
