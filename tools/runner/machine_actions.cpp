@@ -247,6 +247,11 @@ Checked optStopOnIllegal(std::string_view, Plan& p) {
     return Checked::accept();
 }
 
+Checked optWarp(std::string_view, Plan& p) {
+    p.warpReport = true;
+    return Checked::accept();
+}
+
 Checked optMaxCycles(std::string_view value, Plan& p) {
     const auto n = parseDecimal(value, 1, 1000000000000000ull);
     if (!n) return Checked::refuse(quoted(value) + " is not a decimal count of at least 1");
@@ -298,6 +303,9 @@ std::vector<OptionSpec> machineOptions() {
         {"--max-cycles", "N", "bound of --until-pc, --idle and typing, which run until a condition (default 10^9)",
          false, optMaxCycles},
         {"--rom", "FILE", "16 KB firmware image (0xC000..0xFFFF) for the selected BASIC (8k or 14k)", false, optRom},
+        {"--warp", nullptr,
+         "print the speed of --cycles and typing, which run flat out (warp xN: N times the clock rate)",
+         false, optWarp},
         // Actions, performed in the order given.
         {"--load", "FILE@HEX", "write the file's bytes into memory from address HEX (up to FFFF)", true, checkLoad},
         {"--set", "REG=HEX", "set register PC, A, B, X, S or CC", true, checkSet},

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cinttypes>
 #include <cstring>
 #include <memory>
@@ -42,8 +43,26 @@ void Runner::singleInstruction() {
 }
 
 void Runner::tick() {
+    const std::uint64_t before = emu.totalCycles();
+    const auto start = std::chrono::steady_clock::now();
     if (emu.tick() == TickKind::Ran && emu.lastRun().reason == StopReason::IllegalOpcode) ++illegalCount;
+    tickSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    tickCycles += emu.totalCycles() - before;
 }
+
+namespace {
+
+// --warp: the speed an action's ticks reached, as a multiple of the clock
+// rate, like the window's status bar in warp.
+void reportWarp(Runner& r, const char* action) {
+    if (r.tickCycles == 0) return;
+    const double clockCyclesPerSecond = r.emu.settings().clockRateKHz * 1000.0;
+    const double speed = r.tickSeconds > 0 ? static_cast<double>(r.tickCycles) / r.tickSeconds / clockCyclesPerSecond : 0;
+    std::fprintf(r.err, "zanthorel-run: %s: warp x%.0f (%" PRIu64 " cycles in %.1f ms)\n", action, speed,
+                 r.tickCycles, r.tickSeconds * 1000);
+}
+
+}  // namespace
 
 bool Runner::runUntilPc(std::uint16_t target) {
     emu.setPaused(false);
@@ -273,7 +292,11 @@ int runPlan(Plan& plan) {
     int status = kExitOk;
     for (const auto& action : plan.actions) {
         r.host.startAction();
-        if (!action.perform(r) || r.stopping()) {
+        r.tickCycles = 0;
+        r.tickSeconds = 0;
+        const bool done = action.perform(r);
+        if (plan.warpReport) reportWarp(r, action.name);
+        if (!done || r.stopping()) {
             status = kExitRunFailed;
             break;
         }

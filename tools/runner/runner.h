@@ -62,6 +62,7 @@ struct Plan {
     bool tapeWritable = false;
     int language = 1;
     bool usesKeyLoop = false;  // an action waits for, or types through, the firmware's key loop
+    bool warpReport = false;   // --warp: the speed of each action's ticks on standard error
     std::vector<Action> actions;
     std::vector<NamedOutput> outputs;
     bool wantsHelp = false;
@@ -77,6 +78,9 @@ struct Runner {
     int interruptedBy = 0;           // the signal that ended the run, 0 if none
     bool outputLost = false;         // standard output could not be written
     std::string loadedSymbols;       // the symbol lists beside the binaries loaded, for --disasm
+    // The ticks of the action under way: their cycles and wall time.
+    std::uint64_t tickCycles = 0;
+    double tickSeconds = 0;
 
     explicit Runner(FirmwareImages firmware);
 
@@ -88,7 +92,9 @@ struct Runner {
 
     // Executes one instruction, whatever the pause.
     void singleInstruction();
-    // One host tick, as the desktop program's timer gives it.
+    // One host tick, as the desktop program's timer gives it, though never
+    // waiting for the clock: the runner runs its ticks flat out, as the
+    // window's warp does.
     void tick();
     // Single instructions until PC equals target (tested before each, so it
     // returns at once when PC is there) or a stop on an illegal opcode.

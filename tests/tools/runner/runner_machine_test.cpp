@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <regex>
 
 #include "firmware/symbols.h"
 #include "run_tool.h"
@@ -90,6 +91,26 @@ TEST(RunnerMachine, CyclesRunsWholeSlicesAtTheClock) {
     // slices of 7800 cycles, each ending on a whole instruction: 7800 is a
     // multiple of 3, so two slices give 15600
     EXPECT_EQ(r.err, "cycles=0\ncycles=15600\n");
+}
+
+// --warp changes nothing the machine does: the same screen and cycles; it
+// adds the speed of each action that ran ticks (typing, --cycles) and of no
+// other.
+TEST(RunnerMachine, WarpReportsTheSpeedOfTheClockedActionsOnly) {
+    ScratchDir dir;
+    const std::vector<std::string> script = {"--type-text", "10 A=A+1:GOTO 10\\rRUN\\r", "--cycles", "2000000",
+                                             "--screen-text", "--cycles-report"};
+    auto plain = runTool(script, dir);
+    std::vector<std::string> warped = {"--warp"};
+    warped.insert(warped.end(), script.begin(), script.end());
+    auto warp = runTool(warped, dir);
+    ASSERT_EQ(plain.status, 0) << plain.err;
+    ASSERT_EQ(warp.status, 0) << warp.err;
+    EXPECT_EQ(warp.out, plain.out);
+    const std::regex report("zanthorel-run: --type-text: warp x[0-9]+ \\([0-9]+ cycles in [0-9.]+ ms\\)\n"
+                            "zanthorel-run: --cycles: warp x[0-9]+ \\(2[0-9]{6} cycles in [0-9.]+ ms\\)\n" +
+                            plain.err);
+    EXPECT_TRUE(std::regex_match(warp.err, report)) << warp.err;
 }
 
 TEST(RunnerMachine, BoundsAndIllegalStops) {
@@ -205,6 +226,7 @@ TEST(RunnerMachine, RefusedCommandLinesExitWithStatus2) {
     auto help = runTool({"--help"}, dir);
     EXPECT_EQ(help.status, 0);
     EXPECT_NE(help.out.find("--cycles-report"), std::string::npos);
+    EXPECT_NE(help.out.find("--warp"), std::string::npos);
 }
 
 TEST(RunnerMachine, ReplacementRomStartsFromItsResetVector) {
