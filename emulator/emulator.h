@@ -153,12 +153,16 @@ public:
     // The manual warp is the host's toggle. The automatic warp, once the host
     // allows it, is on while a text is being typed or while the tape moves
     // (the machine moved it in the last slice), and off from the slice after
-    // they stop. Both are off in a new emulator.
+    // they stop. A text that has waited kTypingWarpWaitMilliseconds of
+    // emulated time for the firmware's key loop (a program running that
+    // reads no key) warps no more until its next key is taken. Both warps
+    // are off in a new emulator.
     void setWarp(bool on) { manualWarp_ = on; }
     bool warp() const { return manualWarp_; }
     void setAutomaticWarp(bool on) { automaticWarp_ = on; }
     bool automaticWarp() const { return automaticWarp_; }
-    bool warping() const { return manualWarp_ || (automaticWarp_ && (typing() || tapeMoved_)); }
+    bool warping() const { return manualWarp_ || (automaticWarp_ && (typingWarps() || tapeMoved_)); }
+    static constexpr int kTypingWarpWaitMilliseconds = 1000;
     // The speed reached while warping, as a multiple of the clock rate:
     // emulated cycles over the cycles of the clock rate in the same wall
     // time, measured over the last kWarpSpeedWindowMicroseconds (the first
@@ -340,6 +344,10 @@ private:
     };
 
     void applyRunSettings();
+    bool typingWarps() const {
+        return typing() && devices_.simulation.waitingCycles <
+                               static_cast<std::uint64_t>(machine_.config.clockKHz) * kTypingWarpWaitMilliseconds;
+    }
     // One slice of the tick in progress, as a host slice runs it at the clock rate.
     TickKind nextSlice();
     // The warp's run of slices, and the speed it reached from start to now.

@@ -135,6 +135,29 @@ TEST(EmulatorWarp, TypingWarpsAndTheWarpEndsWithTheText) {
     EXPECT_TRUE(m.emu.holdsBasicProgram());
 }
 
+// Text typed after a RUN waits for a program that reads no key: the warp
+// stops after a second of that (emulated), the text still waiting, and comes
+// back once the firmware takes keys again.
+TEST(EmulatorWarp, TextWaitingForTheKeyLoopWarpsNoMore) {
+    WarpMachine m;
+    std::string after;
+    for (int i = 0; i < 40; ++i) after += "PRINT 7\r";
+    ASSERT_TRUE(m.emu.typeText("10 FOR I=1 TO 20000:NEXT\rRUN\r" + after));
+    const std::uint64_t start = m.emu.totalCycles();
+    ASSERT_TRUE(m.callsWhileWarping());
+    EXPECT_TRUE(m.emu.typing()) << "PRINT 7 waits for the program's end " << m.emu.totalCycles() - start;
+    EXPECT_GE(m.emu.totalCycles() - start, 1000000u);
+    m.expectClockRateCall();
+    int calls = 0;
+    while (!m.emu.warping() && m.emu.typing() && calls < 10000) {
+        m.emu.slice();
+        ++calls;
+    }
+    EXPECT_TRUE(m.emu.warping()) << "the program ended and the text types on";
+    EXPECT_TRUE(m.callsWhileWarping());
+    EXPECT_NE(m.emu.screenText().find(" 7\n"), std::string::npos) << m.emu.screenText();
+}
+
 TEST(EmulatorWarp, TheManualWarpOutlastsTypingAndStopsWhilePaused) {
     WarpMachine m;
     m.emu.setWarp(true);
