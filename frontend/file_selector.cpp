@@ -66,8 +66,12 @@ std::optional<QString> FileSelector::select(FileSelectionMode mode, const QStrin
 }
 
 void FileSelector::removeUnusedCreatedFiles() {
+    const TapeImage& tape = emulator_.tape();
+    const QString mounted =
+        tape.tapeFileName.empty() ? QString() : QFileInfo(QString::fromStdString(tape.path())).canonicalFilePath();
     for (const QString& path : std::as_const(createdFiles_)) {
         const QFileInfo info(path);
+        if (!mounted.isEmpty() && info.canonicalFilePath() == mounted) continue;
         if (info.isFile() && !info.isSymLink() && info.size() == 0) QFile::remove(path);
     }
     createdFiles_.clear();

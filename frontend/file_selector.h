@@ -28,7 +28,8 @@ public:
     std::optional<QString> select(FileSelectionMode mode, const QString& initialName = {},
                                   bool* created = nullptr);
     // Removes the files created by select() that are still empty (never
-    // those replaced since by a link or a folder).
+    // those replaced since by a link or a folder), but the tape still in the
+    // unit: that one is the user's blank tape, which the next start mounts.
     void removeUnusedCreatedFiles();
     // Chooses instead of the dialog (tests).
     void setChooser(FileChooser chooser) { chooser_ = std::move(chooser); }

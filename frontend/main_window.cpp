@@ -255,8 +255,8 @@ void MainWindow::shutDown() {
     if (timer_) timer_->stop();
     restoreFileMachine();
     const ShutDownResult result = emulator_.shutDown();
-    // The tape is written back by now: a file made for it and still empty
-    // was never used.
+    // The tape is written back by now: a file made on request and still
+    // empty was never used.
     files_.removeUnusedCreatedFiles();
     if (!result.settingsWritten) {
         BoxRequest box;

@@ -260,7 +260,8 @@ void MainWindowFilesTest::missingFileIsCreatedOnlyWhenTheUserAgrees() {
 }
 
 // Files created on request and still empty at the end are removed; one
-// written meanwhile, or replaced by a folder, is left alone.
+// written meanwhile, replaced by a folder, or still the tape in the unit
+// (a blank tape) is left alone.
 void MainWindowFilesTest::createdFilesLeftEmptyAreRemovedAtTheEnd() {
     WindowFixture f;
     QVERIFY(f.open());
@@ -273,8 +274,9 @@ void MainWindowFilesTest::createdFilesLeftEmptyAreRemovedAtTheEnd() {
     const QString written = QString::fromStdString(f.path("used.txt"));
     const QString replaced = QString::fromStdString(f.path("folder.bin"));
     const QString existing = QString::fromStdString(f.path("empty-already.txt"));
+    const QString blankTape = QString::fromStdString(f.path("blank.k7"));
     QFile(existing).open(QIODevice::WriteOnly);
-    for (const QString& name : {unused, written, replaced, existing}) {
+    for (const QString& name : {unused, written, replaced, existing, blankTape}) {
         names = {name};
         QCOMPARE(f.window->selectFile(name.endsWith(QLatin1String(".k7")) ? FileSelectionMode::TapeFile
                                                                          : FileSelectionMode::TextFile),
@@ -287,11 +289,13 @@ void MainWindowFilesTest::createdFilesLeftEmptyAreRemovedAtTheEnd() {
     }
     QVERIFY(QFile::remove(replaced));
     QVERIFY(QDir().mkdir(replaced));
+    QCOMPARE(int(f.emulator->loadTape(blankTape.toStdString())), int(TapeResult::Ok));
     f.window->close();
     QVERIFY(!QFileInfo::exists(unused));
     QCOMPARE(QFileInfo(written).size(), 7);
     QVERIFY(QFileInfo(replaced).isDir());
     QVERIFY(QFileInfo::exists(existing));  // not made here
+    QVERIFY(QFileInfo(blankTape).isFile());
 }
 
 // The printer's warning names its file and the reason the file refused the
