@@ -11,6 +11,10 @@
 // back from it. Port accesses that drive nothing (the key ports while no key
 // is queued, the status ports, a port byte stored) are made in place.
 //
+// The firmware's wait for a key (a TST of the key status and a BPL back to
+// it) is not run round after round while no key can come: the rounds before
+// the next event are counted as run, since each leaves the machine as it was.
+//
 // For the keyboard simulation the slice can end just before the instruction
 // at keyWaitStop, the firmware's read of the key status: that instruction is
 // undone when its read comes, so the slice stops where single steps run
@@ -113,7 +117,11 @@ struct SliceRegisters {
                 return 0;
             }
             // A read that drives nothing needs no trip out of the loop.
-            if (portReadIsQuiet(m, port)) return quietPortValue(m, port, static_cast<std::uint16_t>(PC));
+            if (portReadIsQuiet(m, port)) {
+                const std::uint8_t v = quietPortValue(m, port, static_cast<std::uint16_t>(PC));
+                if (port == kPortKeyStatus && v < 0x80) skipIdleKeyRounds();
+                return v;
+            }
             leave();
             const std::uint8_t v = portRead(m, port);
             reenter();
@@ -121,6 +129,32 @@ struct SliceRegisters {
         }
         return 0x00;
     }
+
+    // A code byte in RAM or ROM; -1 elsewhere.
+    ZAN_FORCE_INLINE int codeByte(std::uint16_t a) const {
+        if (a < m.ramLimit) return m.ram[a];
+        if (a >= 0xC000) return m.romView[a & 0x3FFF];
+        return -1;
+    }
+
+    // The read is the operand of a TST that waits for a key in a loop of its
+    // own (TST ext; BPL back to it) and finds none. No key can come within
+    // the slice, so every further round finds the same status and leaves the
+    // machine as it was, 10 cycles on; the TST sets the flags from the
+    // status alone. The rounds that end before the next event are counted
+    // off the countdown at once: the machine reaches that event on the same
+    // instruction, in the same state, as by running them.
+    ZAN_FORCE_INLINE void skipIdleKeyRounds() {
+        constexpr std::int32_t kRound = kOpcodes[kTstExtended].cycles + kOpcodes[kBplOpcode].cycles;
+        const auto next = static_cast<std::uint16_t>(PC);
+        if (countdown <= kRound || codeByte(static_cast<std::uint16_t>(next - 3)) != kTstExtended ||
+            codeByte(next) != kBplOpcode || codeByte(static_cast<std::uint16_t>(next + 1)) != kBackToTst)
+            return;
+        countdown -= (countdown - 1) / kRound * kRound;
+    }
+    static constexpr int kTstExtended = 0x7D;
+    static constexpr int kBplOpcode = 0x2A;
+    static constexpr int kBackToTst = 0xFB;  // -5: from after the BPL back to the TST
 
     // The instruction at keyWaitStop is reading port 7 through its operand
     // $8007: it is to be undone, and the slice to end before it. The read

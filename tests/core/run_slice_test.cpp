@@ -141,6 +141,10 @@ std::string difference(const Side& fast, const Side& stepped, bool memory, std::
 // Most illegal opcodes are replaced so the program runs long; the few left
 // end slices. At 0xCB9D a few instructions reach every device port.
 struct RandomProgram {
+    // The firmware's wait for a key, in ROM and in RAM.
+    static constexpr std::uint8_t kKeyWait[] = {0x7D, 0x80, 0x07, 0x2A, 0xFB};  // TST $8007; BPL *-3
+    static constexpr std::uint16_t kRomKeyWait = 0xCBC0;
+    static constexpr std::uint16_t kRamKeyWait = 0x0200;
     std::array<std::uint8_t, kRomImageSize> rom{};
     std::mt19937 random{20261222};
 
@@ -163,11 +167,14 @@ struct RandomProgram {
             0xF7, 0x80, 0x11,  //      STAB $8011  printer
         };
         std::memcpy(&rom[0xCB9D - 0xC000], devices, sizeof devices);
+        std::memcpy(&rom[kRomKeyWait - 0xC000], kKeyWait, sizeof kKeyWait);
         m.firmware = {rom.data(), rom.data()};
         m.config.basic = 1;
         m.config.ram = 1;
         hardReset(m);
         for (std::uint32_t a = 0; a < 0x8000; ++a) m.ram[a] = randomByte();
+        std::memcpy(&m.ram[kRamKeyWait], kKeyWait, sizeof kKeyWait);
+        m.ram[kRamKeyWait + 2] = 0x27;  // the key status through a mirror
         m.blinkPeriod = 997;  // blinks often, out of step with the refresh
     }
 };
@@ -191,6 +198,10 @@ protected:
     // sides after each. Random code soon loops on itself, so most slices
     // start at a random address in RAM or ROM, some at the device
     // instructions at 0xCB9D; a PC in the empty pages is moved back into RAM.
+    // When set, half the slices start in a key-wait loop, with a key status
+    // of a waiting key or of none.
+    bool keyWaitStarts = false;
+
     void run(std::uint64_t cycles, bool budgetOne = false) {
         static constexpr std::int32_t kBudgets[] = {1, 2, 3, 11, 12, 13, 100, 997, 3201, 20000, 78000};
         const std::uint64_t end = fast.m->totalCycles + cycles;
@@ -201,6 +212,12 @@ protected:
             if (!budgetOne && program.random() % 4 != 0) pc = static_cast<std::uint16_t>(program.random());
             if (pc >= 0x9000 && pc < 0xC800) pc = static_cast<std::uint16_t>(program.random() % 0x8000);
             if (program.random() % (budgetOne ? 2048 : 16) == 0) pc = 0xCB9D;
+            if (keyWaitStarts && program.random() % 2 == 0) {
+                static constexpr std::uint8_t kStatus[] = {0x00, 0x00, 0x05, 0x7F, 0x80, 0xFF};
+                pc = program.random() % 2 ? RandomProgram::kRomKeyWait : RandomProgram::kRamKeyWait;
+                fast.m->ports[kPortKeyStatus] = stepped.m->ports[kPortKeyStatus] =
+                    kStatus[program.random() % std::size(kStatus)];
+            }
             fast.m->PC = stepped.m->PC = pc;
             const RunResult fastEnd = runSlice(*fast.m, budget);
             const RunResult steppedEnd = steppedSlice(*stepped.m, budget);
@@ -237,6 +254,20 @@ TEST_F(RunSliceAgainstSteps, SameMachineWithNoKeyQueued) {
     run(1'000'000);
     for (const auto& c : fast.r.calls) EXPECT_NE(c.rfind("key port", 0), 0u) << c;
     for (const char* what : {"show", "tape read", "blink", "present"}) expectCalls(what);
+}
+
+// The wait for a key with no key queued: the slice counts the rounds before
+// the next event as run instead of running them, and must end up exactly
+// where the steps do, on every budget and around every blink and present.
+TEST_F(RunSliceAgainstSteps, SameMachineInTheKeyWaitLoop) {
+    fast.m->keysQueued = stepped.m->keysQueued = false;
+    keyWaitStarts = true;
+    run(3'000'000);
+    for (const char* what : {"blink", "present", "end 0"}) expectCalls(what);
+    // A key on its way: every round reads the key status from the devices.
+    fast.m->keysQueued = stepped.m->keysQueued = true;
+    run(300'000);
+    expectCalls("key port 7");
 }
 
 TEST_F(RunSliceAgainstSteps, TheStopSettingChangesNothingInTheSlice) {
