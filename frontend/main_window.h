@@ -22,6 +22,7 @@
 #include <QString>
 #include <optional>
 #include <utility>
+#include <vector>
 
 #include "data/help_texts.h"
 #include "devices/file_replacement.h"
@@ -276,6 +277,8 @@ private:
     bool resume_ = true;
     int exitStatus_ = 0;
     QByteArray windowedGeometry_;
+    // The tool windows full screen hid, shown again when it ends.
+    std::vector<QPointer<QWidget>> hiddenForFullScreen_;
 
     DisplayWidget* display_ = nullptr;
     StatusBar* statusBar_ = nullptr;

@@ -1,5 +1,6 @@
 // Full screen: the machine's screen over the whole screen, no title, menu or
-// status bar; leaving it gives back the window as it was.
+// status bar, and no tool window on top of it; leaving it gives back the
+// window as it was, with the tool windows it hid.
 #include <QMenuBar>
 
 #include "frontend/display_widget.h"
@@ -14,6 +15,12 @@ void MainWindow::setFullScreen(bool on) {
     if (on) {
         if (isMinimized() || isMaximized()) showNormal();
         windowedGeometry_ = saveGeometry();
+        hiddenForFullScreen_.clear();
+        for (const QPointer<QWidget>& tool : {tapeWindow, simulationWindow, helpWindow, manualWindow, debuggerWindow})
+            if (tool && tool->isVisible()) {
+                tool->hide();
+                hiddenForFullScreen_.push_back(tool);
+            }
         if (statusBar_) statusBar_->hide();
         menuBar()->hide();
         showFullScreen();
@@ -23,6 +30,10 @@ void MainWindow::setFullScreen(bool on) {
         showNormal();
         restoreGeometry(windowedGeometry_);
         refreshStatusBar();
+        for (const QPointer<QWidget>& tool : hiddenForFullScreen_)
+            if (tool) tool->show();
+        hiddenForFullScreen_.clear();
+        activateWindow();
     }
     if (display_) {
         display_->setKeepAspect(on);

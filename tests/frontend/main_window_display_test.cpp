@@ -43,6 +43,7 @@ private slots:
     void resizedWindowStillFillsTheArea();
     void statusBarParts();
     void fullScreenOnAndOff();
+    void fullScreenHidesTheToolWindowsUntilItEnds();
 };
 
 void MainWindowDisplayTest::displayAreaFollowsTheZoom_data() {
@@ -176,6 +177,38 @@ void MainWindowDisplayTest::fullScreenOnAndOff() {
     QTRY_COMPARE(f.window->geometry(), windowed);
     QCOMPARE(f.window->display()->size(), QSize(560, 432));
     QCOMPARE(f.window->statusStrip()->partText(StatusBar::Part::Machine), QStringLiteral("Proteus III B"));
+}
+
+// No tool window stays on top of the full-screen display: full screen hides
+// the open ones and gives them back when it ends; one closed meanwhile stays
+// closed, and one that was already hidden stays hidden.
+void MainWindowDisplayTest::fullScreenHidesTheToolWindowsUntilItEnds() {
+    WindowFixture f;
+    QVERIFY(f.open());
+    const auto toolWindow = [&f] {
+        auto* tool = new QWidget(f.window.get(), Qt::Window);
+        tool->setAttribute(Qt::WA_DeleteOnClose);
+        tool->resize(200, 100);
+        return tool;
+    };
+    f.window->tapeWindow = toolWindow();
+    f.window->helpWindow = toolWindow();
+    f.window->debuggerWindow = toolWindow();
+    f.window->tapeWindow->show();
+    f.window->helpWindow->show();  // hidden by the user before full screen:
+    f.window->helpWindow->hide();  // not shown again after it
+    f.window->debuggerWindow->show();
+
+    f.window->setFullScreen(true);
+    QVERIFY(f.window->tapeWindow->isHidden());
+    QVERIFY(f.window->debuggerWindow->isHidden());
+    f.window->debuggerWindow->close();  // gone while full screen
+    QTRY_VERIFY(!f.window->debuggerWindow);
+
+    f.window->setFullScreen(false);
+    QVERIFY(f.window->tapeWindow->isVisible());
+    QVERIFY(f.window->helpWindow->isHidden());
+    QVERIFY(!f.window->debuggerWindow);
 }
 
 QTEST_MAIN(MainWindowDisplayTest)
