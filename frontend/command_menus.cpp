@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QMenu>
 #include <QMenuBar>
+#include <QRegularExpression>
 
 namespace zan {
 
@@ -46,10 +47,19 @@ CommandMenus::CommandMenus(QMenuBar& bar, std::function<void(Command)> run) : QO
     item(helpMenu_, Command::BasicManual);
 }
 
+QString menuItemText(const QString& text) {
+    // The key of an item follows its name after a run of spaces: a tab puts
+    // it in the menu's column of keys, where the spaces could not align it
+    // in a proportional font.
+    static const QRegularExpression namedKey(QStringLiteral("^(.*\\S)\\s{2,}(\\S.*)$"));
+    const QRegularExpressionMatch match = namedKey.match(text);
+    return match.hasMatch() ? match.captured(1) + QLatin1Char('\t') + match.captured(2) : text;
+}
+
 void CommandMenus::retranslate(const std::function<QString(int)>& text) {
     fileMenu_->setTitle(text(kMsgFileMenu));
     helpMenu_->setTitle(text(kMsgHelpMenu));
-    for (const CommandInfo& info : kCommands) action(info.command)->setText(text(info.message));
+    for (const CommandInfo& info : kCommands) action(info.command)->setText(menuItemText(text(info.message)));
 }
 
 }  // namespace zan

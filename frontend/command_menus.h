@@ -2,6 +2,7 @@
 // The menu bar: the File menu, the Settings and Debugger commands on the bar
 // itself, and the Help menu, one QAction per command.
 #include <QObject>
+#include <QString>
 #include <array>
 #include <functional>
 
@@ -13,6 +14,10 @@ class QMenuBar;
 class QString;
 
 namespace zan {
+
+// A command's catalogue text as its menu item shows it: "Warp     F11"
+// becomes "Warp", a tab and "F11", so the keys line up in a column.
+QString menuItemText(const QString& text);
 
 class CommandMenus : public QObject {
 public:

@@ -6,6 +6,7 @@
 
 #include "data/messages.h"
 #include "emulator/basic_program.h"
+#include "frontend/command_menus.h"
 #include "frontend/status_bar.h"
 #include "window_fixture.h"
 #include "emulator_inside.h"
@@ -207,7 +208,7 @@ void MainWindowCommandsTest::everyCommandHasANamedItemWithItsText() {
             QAction* action = f.window->findChild<QAction*>(QString::fromLatin1(info.objectName));
             QVERIFY2(action, info.objectName);
             QCOMPARE(f.window->commandAction(info.command), action);
-            QCOMPARE(action->text(), f.window->text(info.message));
+            QCOMPARE(action->text(), menuItemText(f.window->text(info.message)));
             QVERIFY(action->text().trimmed().size() > 1);
         }
     }

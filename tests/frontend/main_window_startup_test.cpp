@@ -109,18 +109,18 @@ void MainWindowStartupTest::titleAndMenuTexts_data() {
                             << QStringList{QStringLiteral("&Fichier"),
                                            QStringLiteral("  Cassette..."),
                                            QStringLiteral("-"),
-                                           QStringLiteral("  Copier l' écran...          F12"),
+                                           QStringLiteral("  Copier l' écran...\tF12"),
                                            QStringLiteral("  Copier l'écran en texte"),
                                            QStringLiteral("  Simuler le clavier..."),
                                            QStringLiteral("-"),
                                            QStringLiteral("  Enregistrer l'état..."),
                                            QStringLiteral("  Charger un état..."),
-                                           QStringLiteral("  Enregistrement rapide de l'état     F5"),
-                                           QStringLiteral("  Chargement rapide de l'état      F7"),
+                                           QStringLiteral("  Enregistrement rapide de l'état\tF5"),
+                                           QStringLiteral("  Chargement rapide de l'état\tF7"),
                                            QStringLiteral("-"),
-                                           QStringLiteral("  Pause processeur       Pause"),
-                                           QStringLiteral("  Vitesse maximale       F11"),
-                                           QStringLiteral("  Initialisation prog.      Arrêt Défil"),
+                                           QStringLiteral("  Pause processeur\tPause"),
+                                           QStringLiteral("  Vitesse maximale\tF11"),
+                                           QStringLiteral("  Initialisation prog.\tArrêt Défil"),
                                            QStringLiteral("  Démarrage à froid"),
                                            QStringLiteral("-"),
                                            QStringLiteral("  Quitter"),
@@ -135,18 +135,18 @@ void MainWindowStartupTest::titleAndMenuTexts_data() {
                              << QStringList{QStringLiteral("&File"),
                                             QStringLiteral("  Tape..."),
                                             QStringLiteral("-"),
-                                            QStringLiteral("  Save screenshot...     F12"),
+                                            QStringLiteral("  Save screenshot...\tF12"),
                                             QStringLiteral("  Copy screen as text"),
                                             QStringLiteral("  Simulate keyboard..."),
                                             QStringLiteral("-"),
                                             QStringLiteral("  Save state..."),
                                             QStringLiteral("  Load state..."),
-                                            QStringLiteral("  Quick save state         F5"),
-                                            QStringLiteral("  Quick load state         F7"),
+                                            QStringLiteral("  Quick save state\tF5"),
+                                            QStringLiteral("  Quick load state\tF7"),
                                             QStringLiteral("-"),
-                                            QStringLiteral("  Processor pause        Pause"),
-                                            QStringLiteral("  Warp                          F11"),
-                                            QStringLiteral("  Reset program           Scroll Lock"),
+                                            QStringLiteral("  Processor pause\tPause"),
+                                            QStringLiteral("  Warp\tF11"),
+                                            QStringLiteral("  Reset program\tScroll Lock"),
                                             QStringLiteral("  Hard reset"),
                                             QStringLiteral("-"),
                                             QStringLiteral("  Exit"),
@@ -183,7 +183,7 @@ void MainWindowStartupTest::languageChangeRewritesTextsInPlace() {
     f.emulator->settings().language = Language::English;
     f.window->applyLanguage();
     QCOMPARE(f.window->windowTitle(), " ZANTHOREL " + f.window->versionText() + " - Proteus III emulator - Paused");
-    QCOMPARE(pause->text(), QStringLiteral("Processor pause        Pause"));
+    QCOMPARE(pause->text(), QStringLiteral("Processor pause\tPause"));
     // Only the text changed: the same item, still checked.
     QCOMPARE(f.window->commandAction(Command::Pause), pause);
     QVERIFY(pause->isChecked());
