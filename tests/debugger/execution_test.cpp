@@ -291,5 +291,46 @@ TEST(Ports, EveryRefreshTakesATapeByte) {
     EXPECT_EQ(f.panel.ports[0].substr(4 + 9 * 3, 3), "\t45");
 }
 
+// A session the debugger's fuzz target once stopped on, as its input
+// tests/fuzz/corpus/debugger/threaded-dispatch.bin gives it: the 8K BASIC,
+// every register box empty and confirmed (all registers 0, so S is 0 and
+// the first push goes to FFFF), the memory panel, then Step over with a
+// break text of control bytes (address 0000, Exec ticked); here it goes
+// on with Go and the run timer, through the fast slice of the product.
+TEST(Exec, ZeroRegistersOnThe8kBasicRunThroughStepOverAndGo) {
+    TempDir dir;
+    Emulator emu(dir.dir());
+    emu.settings().basicVariant = BasicVariant::Basic8K;
+    emu.hardReset();
+    DebuggerState state;
+    FakePanel panel;
+    Debugger debugger(emu, state, panel);
+    debugger.open();
+    panel.typed = {};
+    debugger.confirmChange();
+    debugger.confirmChange();
+    const Registers zero = emu.registers();
+    EXPECT_EQ(zero.PC, 0x0000);
+    EXPECT_EQ(zero.S, 0x0000);
+    debugger.showMemoryPanel();
+    panel.breakEntry = std::string("\x00\x03\x03" "FFFE\x01\xFF\xFE\xFB\xFC", 12);
+    panel.breakChoice = BreakType::StepOver;
+    panel.checks = {true, false, false};
+    debugger.exec();
+    EXPECT_EQ(state.breakAddress, 0x0000);
+    EXPECT_EQ(panel.listing.size(), 20u);
+    // Go with no watch that the code meets: the run timer drives the
+    // machine's own slice for a while, then Stop.
+    panel.breakEntry = "7FFE";
+    panel.breakChoice = BreakType::Go;
+    panel.checks = {};
+    debugger.exec();
+    for (int tick = 0; tick < 50 && debugger.running(); ++tick) debugger.runTick();
+    debugger.stop();
+    EXPECT_FALSE(debugger.running());
+    EXPECT_EQ(panel.listing.size(), 20u);
+    debugger.close();
+}
+
 }  // namespace
 }  // namespace zan::test
